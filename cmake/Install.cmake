@@ -1,0 +1,24 @@
+# Installs the headers, both packages' libraries, a CMake package (find_package(Lumivane) gives
+# Lumivane::Lumivane and Lumivane::VCL35) and the pkg-config file lumivane.pc.
+include(CMakePackageConfigHelpers)
+
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/vcl/include/vcl DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/component/OpenGL.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(TARGETS VCL35 Lumivane EXPORT LumivaneTargets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(EXPORT LumivaneTargets NAMESPACE Lumivane::
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Lumivane)
+
+configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/LumivaneConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/LumivaneConfig.cmake
+  INSTALL_DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Lumivane)
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/LumivaneConfigVersion.cmake
+  COMPATIBILITY SameMinorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/LumivaneConfig.cmake ${PROJECT_BINARY_DIR}/LumivaneConfigVersion.cmake
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Lumivane)
+
+configure_file(${PROJECT_SOURCE_DIR}/cmake/lumivane.pc.in ${PROJECT_BINARY_DIR}/lumivane.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/lumivane.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -1,0 +1,131 @@
+// System: the run-time library's basic types: strings, sets and the exception hierarchy.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <exception>
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+namespace vcl {
+
+// The framework's narrow string. A thin std::string so that it moves and compares like one; the
+// members below are the ones the framework's own code spells.
+class AnsiString : public std::string {
+public:
+    AnsiString() = default;
+    AnsiString(const char* s) : std::string(s ? s : "") {}
+    AnsiString(std::string s) : std::string(std::move(s)) {}
+    AnsiString(const char* s, std::size_t n) : std::string(s, n) {}
+
+    int Length() const { return static_cast<int>(size()); }
+    bool IsEmpty() const { return empty(); }
+    static AnsiString IntToStr(long long v) { return AnsiString(std::to_string(v)); }
+};
+
+// Set<T, lo, hi>: the framework's set layout. It occupies the bytes that hold bits lo/8*8 ..
+// hi/8*8+7; member m lives in bit (m - lo/8*8). Bits outside lo..hi are always zero, so two sets
+// are equal exactly when their bytes are equal.
+template <class T, int lo, int hi>
+class Set {
+    static_assert(lo >= 0 && lo <= hi && hi <= 255, "set range must lie in 0..255");
+    static constexpr int kFirstBit = lo / 8 * 8;
+
+public:
+    static constexpr int kSize = hi / 8 - lo / 8 + 1;
+    static constexpr int Low = lo;
+    static constexpr int High = hi;
+
+    constexpr Set() : bytes_{} {}
+    constexpr Set(std::initializer_list<T> members) : bytes_{} {
+        for (T m : members) Include(m);
+    }
+
+    constexpr Set& operator<<(T m) { Include(m); return *this; }
+    constexpr Set& operator>>(T m) { Exclude(m); return *this; }
+    constexpr bool Contains(T m) const {
+        int i = static_cast<int>(m);
+        if (i < lo || i > hi) return false;
+        int b = i - kFirstBit;
+        return (bytes_[b / 8] >> (b % 8)) & 1;
+    }
+    constexpr bool Empty() const {
+        for (auto b : bytes_) if (b) return false;
+        return true;
+    }
+    constexpr void Clear() { bytes_ = {}; }
+
+    constexpr Set operator+(const Set& o) const { Set r; for (int i = 0; i < kSize; ++i) r.bytes_[i] = bytes_[i] | o.bytes_[i]; return r; }
+    constexpr Set operator*(const Set& o) const { Set r; for (int i = 0; i < kSize; ++i) r.bytes_[i] = bytes_[i] & o.bytes_[i]; return r; }
+    constexpr Set operator-(const Set& o) const { Set r; for (int i = 0; i < kSize; ++i) r.bytes_[i] = bytes_[i] & ~o.bytes_[i]; return r; }
+    constexpr Set& operator+=(const Set& o) { return *this = *this + o; }
+    constexpr Set& operator*=(const Set& o) { return *this = *this * o; }
+    constexpr Set& operator-=(const Set& o) { return *this = *this - o; }
+    constexpr bool operator==(const Set& o) const { return bytes_ == o.bytes_; }
+    constexpr bool operator!=(const Set& o) const { return !(*this == o); }
+
+    // The members as a bit mask, bit i for ordinal i (ordinals up to 63); the form-file streaming
+    // and the generic property access use this view.
+    constexpr std::uint64_t ToMask() const {
+        std::uint64_t m = 0;
+        for (int i = lo; i <= hi && i < 64; ++i) if (Contains(static_cast<T>(i))) m |= std::uint64_t(1) << i;
+        return m;
+    }
+    static constexpr Set FromMask(std::uint64_t m) {
+        Set s;
+        for (int i = lo; i <= hi && i < 64; ++i) if (m >> i & 1) s.Include(static_cast<T>(i));
+        return s;
+    }
+    constexpr const std::array<std::uint8_t, kSize>& Bytes() const { return bytes_; }
+
+private:
+    constexpr void Include(T m) {
+        int i = static_cast<int>(m);
+        if (i < lo || i > hi) return;
+        int b = i - kFirstBit;
+        bytes_[b / 8] = static_cast<std::uint8_t>(bytes_[b / 8] | (1u << (b % 8)));
+    }
+    constexpr void Exclude(T m) {
+        int i = static_cast<int>(m);
+        if (i < lo || i > hi) return;
+        int b = i - kFirstBit;
+        bytes_[b / 8] = static_cast<std::uint8_t>(bytes_[b / 8] & ~(1u << (b % 8)));
+    }
+    std::array<std::uint8_t, kSize> bytes_;
+};
+
+// Exceptions. Every error the platform layer raises derives from Exception and carries a message
+// that names what failed.
+class Exception : public std::exception {
+public:
+    explicit Exception(AnsiString msg) : Message(std::move(msg)) {}
+    const char* what() const noexcept override { return Message.c_str(); }
+    AnsiString Message;
+};
+
+#define VCL_DECLARE_EXCEPTION(Name, Base) \
+    class Name : public Base { public: using Base::Base; }
+
+VCL_DECLARE_EXCEPTION(EConvertError, Exception);
+VCL_DECLARE_EXCEPTION(EOutOfMemory, Exception);
+VCL_DECLARE_EXCEPTION(EInvalidOperation, Exception);
+VCL_DECLARE_EXCEPTION(EInvalidPointer, Exception);
+VCL_DECLARE_EXCEPTION(EOSError, Exception);
+VCL_DECLARE_EXCEPTION(EStreamError, Exception);
+VCL_DECLARE_EXCEPTION(EFCreateError, EStreamError);
+VCL_DECLARE_EXCEPTION(EFOpenError, EStreamError);
+VCL_DECLARE_EXCEPTION(EReadError, EStreamError);
+VCL_DECLARE_EXCEPTION(EWriteError, EStreamError);
+VCL_DECLARE_EXCEPTION(EFilerError, EStreamError);
+VCL_DECLARE_EXCEPTION(EClassNotFound, EFilerError);
+VCL_DECLARE_EXCEPTION(EParserError, Exception);
+VCL_DECLARE_EXCEPTION(EPropertyError, Exception);
+VCL_DECLARE_EXCEPTION(EComponentError, Exception);
+VCL_DECLARE_EXCEPTION(EInvalidGraphic, Exception);
+VCL_DECLARE_EXCEPTION(EInvalidGraphicOperation, Exception);
+VCL_DECLARE_EXCEPTION(EOutOfResources, Exception);
+VCL_DECLARE_EXCEPTION(EPrinter, Exception);
+VCL_DECLARE_EXCEPTION(EPackageError, Exception);
+
+}  // namespace vcl
