@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <exception>
 #include <initializer_list>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -127,5 +128,43 @@ VCL_DECLARE_EXCEPTION(EInvalidGraphicOperation, Exception);
 VCL_DECLARE_EXCEPTION(EOutOfResources, Exception);
 VCL_DECLARE_EXCEPTION(EPrinter, Exception);
 VCL_DECLARE_EXCEPTION(EPackageError, Exception);
+
+// TObject: the root of every framework class. A class's metaclass (TClass) carries its name,
+// its parent, its published properties and a way to construct it; see TypInfo.hpp.
+class TMetaClass;
+using TClass = const TMetaClass*;
+
+class TObject {
+public:
+    TObject() = default;
+    TObject(const TObject&) = delete;
+    TObject& operator=(const TObject&) = delete;
+    virtual ~TObject() = default;
+
+    static TClass StaticClass();
+    virtual TClass ClassType() const { return StaticClass(); }
+    AnsiString ClassName() const;
+    bool InheritsFrom(TClass AClass) const;
+
+    // Message dispatch: a class's message map (BEGIN_MESSAGE_MAP in Classes.hpp) overrides
+    // Dispatch, handles the identifiers it knows and passes the rest to its parent's Dispatch;
+    // what nobody handles ends in DefaultHandler.
+    virtual void Dispatch(void* Message) { DefaultHandler(Message); }
+    virtual void DefaultHandler(void* Message) { (void)Message; }
+
+    // Framework objects live on the heap. Deleting one runs BeforeDestruction first, while the
+    // object is still whole, so that what it does (a control destroying its window, which
+    // delivers WM_DESTROY to the most derived class's handler) reaches every override. Then
+    // the destructors run as usual.
+    virtual void AfterConstruction() {}
+    virtual void BeforeDestruction() {}
+    static void* operator new(std::size_t Size) { return ::operator new(Size); }
+    static void operator delete(void* Block) { ::operator delete(Block); }
+    void operator delete(TObject* Object, std::destroying_delete_t) {
+        Object->BeforeDestruction();
+        Object->~TObject();
+        ::operator delete(Object);
+    }
+};
 
 }  // namespace vcl

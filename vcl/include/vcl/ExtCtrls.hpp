@@ -1,0 +1,66 @@
+// ExtCtrls: panels.
+#pragma once
+
+#include "vcl/Controls.hpp"
+
+namespace vcl {
+
+enum TBevelCut { bvNone, bvLowered, bvRaised };
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+enum TBorderStyle { bsNone, bsSingle };
+
+extern const TTypeInfo TypeInfoTBevelCut;
+extern const TTypeInfo TypeInfoTAlignment;
+extern const TTypeInfo TypeInfoTBorderStyle;
+
+// A panel: a windowed control that other controls sit on. A new panel is 185 x 41 and has the
+// button-face colour.
+class TCustomPanel : public TCustomControl {
+    VCL_DECLARE_CLASS(TCustomPanel, TCustomControl)
+
+public:
+    explicit TCustomPanel(TComponent* AOwner);
+
+    TBevelCut BevelInner() const { return bevelInner_; }
+    void SetBevelInner(TBevelCut Value) { bevelInner_ = Value; Invalidate(); }
+    TBevelCut BevelOuter() const { return bevelOuter_; }
+    void SetBevelOuter(TBevelCut Value) { bevelOuter_ = Value; Invalidate(); }
+    int BevelWidth() const { return bevelWidth_; }
+    void SetBevelWidth(int Value) { bevelWidth_ = Value; Invalidate(); }
+    int BorderWidth() const { return borderWidth_; }
+    void SetBorderWidth(int Value) { borderWidth_ = Value; Invalidate(); }
+    TBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TBorderStyle Value) { borderStyle_ = Value; Invalidate(); }
+    TAlignment Alignment() const { return alignment_; }
+    void SetAlignment(TAlignment Value) { alignment_ = Value; Invalidate(); }
+
+protected:
+    // A panel's resize handling lays out its children and leaves OnResize to the class that
+    // publishes it (TPanel raises it after this; so does every panel-derived control that raises
+    // it itself), so a size change raises OnResize exactly once.
+    void Resize() override {}
+
+private:
+    TBevelCut bevelInner_ = bvNone;
+    TBevelCut bevelOuter_ = bvRaised;
+    int bevelWidth_ = 1;
+    int borderWidth_ = 0;
+    TBorderStyle borderStyle_ = bsNone;
+    TAlignment alignment_ = taCenter;
+};
+
+// The panel as forms use it: a registered, streamable class with the usual properties published.
+class TPanel : public TCustomPanel {
+    VCL_DECLARE_CLASS(TPanel, TCustomPanel)
+
+public:
+    explicit TPanel(TComponent* AOwner) : TCustomPanel(AOwner) {}
+
+protected:
+    void Resize() override {
+        TCustomPanel::Resize();
+        if (OnResize) OnResize(this);
+    }
+};
+
+}  // namespace vcl

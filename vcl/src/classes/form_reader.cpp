@@ -1,0 +1,198 @@
+// TReader: a form-file tree into live components. Each object is created through the class
+// registry, owned by the root, marked csLoading and csReading, and given its stored properties
+// through their setters in file order. References to other components are resolved once the
+// whole file is read; then every component created is told Loaded. If anything fails, what was
+// created for the file is freed and the error names the object and the property.
+#include <cctype>
+#include <memory>
+
+#include "vcl/Classes.hpp"
+#include "vcl/Controls.hpp"
+#include "vcl/FormTree.hpp"
+
+namespace vcl {
+namespace {
+
+class TReader {
+public:
+    TComponent* ReadRoot(const FormObject& obj, TComponent* instance, TComponent* owner) {
+        TComponent* root = instance;
+        bool created = false;
+        try {
+            if (!root) {
+                root = Create(obj, owner);
+                created = true;
+            }
+            root_ = root;
+            Begin(root);
+            if (!obj.name.empty()) root->SetName(obj.name);
+            ReadProperties(root, obj);
+            for (const FormObject& child : obj.children) ReadChild(child, root);
+            ResolveFixups();
+            for (TComponent* c : loading_) {
+                c->Loaded();
+                c->EndLoading();
+            }
+        } catch (...) {
+            // Children belong to the root: freeing it frees them. Loading into an existing
+            // instance frees only what this file added.
+            if (created) {
+                delete root;
+            } else {
+                for (auto it = children_.rbegin(); it != children_.rend(); ++it) delete *it;
+                if (root) root->EndLoading();
+            }
+            throw;
+        }
+        return root;
+    }
+
+private:
+    struct Fixup {
+        TComponent* instance;
+        const TPropInfo* prop;
+        std::string name;
+        std::string path;
+    };
+
+    static TComponent* Create(const FormObject& obj, TComponent* owner) {
+        TClass cls = GetClass(obj.className);
+        if (!cls) throw EReadError("Class " + obj.className + " not found");
+        if (!cls->Create) throw EReadError("Cannot create an instance of " + obj.className);
+        return cls->Create(owner);
+    }
+
+    void Begin(TComponent* c) {
+        c->BeginLoading();
+        loading_.push_back(c);
+    }
+
+    void ReadChild(const FormObject& obj, TComponent* parent) {
+        TComponent* c = Create(obj, root_);
+        children_.push_back(c);
+        Begin(c);
+        if (!obj.name.empty()) c->SetName(obj.name);
+        if (auto* control = dynamic_cast<TControl*>(c)) control->SetParentComponent(parent);
+        ReadProperties(c, obj);
+        for (const FormObject& child : obj.children) ReadChild(child, c);
+    }
+
+    std::string PathOf(const TComponent* c, const std::string& prop) const {
+        std::string who = c->Name().empty() ? std::string(c->ClassName()) : std::string(c->Name());
+        return who + "." + prop;
+    }
+
+    [[noreturn]] void Invalid(const TComponent* c, const TPropInfo& p, const FormValue& v) const {
+        throw EReadError("Error reading " + PathOf(c, p.Name) + ": invalid property value (" +
+                         FormValueKindName(v.Kind()) + " for a property of type " + p.PropType->Name + ")");
+    }
+
+    void ReadProperties(TComponent* c, const FormObject& obj) {
+        for (const FormProperty& fp : obj.properties) {
+            const TPropInfo* p = GetPropInfo(c, fp.name);
+            if (!p) throw EReadError("Error reading " + PathOf(c, fp.name) + ": property " + fp.name + " does not exist");
+            Assign(c, *p, fp.value);
+        }
+    }
+
+    void Assign(TComponent* c, const TPropInfo& p, const FormValue& v) {
+        switch (p.PropType->Kind) {
+        case TTypeKind::tkInteger:
+            if (auto* i = v.As<FormInteger>()) return p.SetOrd(c, i->value);
+            if (auto* id = v.As<FormIdent>()) {
+                long long n;
+                if (p.PropType->IdentToInt && p.PropType->IdentToInt(id->name, n)) return p.SetOrd(c, n);
+            }
+            Invalid(c, p, v);
+        case TTypeKind::tkEnumeration:
+            if (auto* b = v.As<FormBoolean>(); b && p.PropType == &TypeInfoBoolean) return p.SetOrd(c, b->value);
+            if (auto* id = v.As<FormIdent>()) {
+                int e = GetEnumValue(p.PropType, id->name);
+                if (e >= 0) return p.SetOrd(c, e);
+            }
+            Invalid(c, p, v);
+        case TTypeKind::tkSet:
+            if (auto* s = v.As<FormSet>()) {
+                long long mask = 0;
+                for (const std::string& m : s->members) {
+                    int e = GetEnumValue(p.PropType->CompType, m);
+                    if (e < 0 || e > 63) Invalid(c, p, v);
+                    mask |= 1LL << e;
+                }
+                return p.SetOrd(c, mask);
+            }
+            Invalid(c, p, v);
+        case TTypeKind::tkString:
+            if (auto* s = v.As<FormString>()) return p.SetStr(c, s->text);
+            Invalid(c, p, v);
+        case TTypeKind::tkClass:
+            if (v.Is<FormNil>()) return p.SetObj(c, nullptr);
+            if (auto* id = v.As<FormIdent>()) {
+                fixups_.push_back({c, &p, id->name, PathOf(c, p.Name)});
+                return;
+            }
+            Invalid(c, p, v);
+        case TTypeKind::tkMethod:
+            if (auto* id = v.As<FormIdent>()) {
+                if (!p.SetMethodByName(c, root_, id->name))
+                    throw EReadError("Error reading " + PathOf(c, p.Name) + ": method " + id->name + " not found in " +
+                                     root_->ClassName());
+                return;
+            }
+            Invalid(c, p, v);
+        }
+    }
+
+    void ResolveFixups() {
+        for (const Fixup& f : fixups_) {
+            TComponent* target = nullptr;
+            std::size_t dot = f.name.find('.');
+            if (dot == std::string::npos) {
+                target = SameText(f.name, root_->Name()) ? root_ : root_->FindComponent(f.name);
+            } else if (SameText(f.name.substr(0, dot), root_->Name())) {
+                target = root_->FindComponent(f.name.substr(dot + 1));
+            }
+            if (!target) throw EReadError("Error reading " + f.path + ": component " + f.name + " not found");
+            f.prop->SetObj(f.instance, target);
+        }
+    }
+
+    static bool SameText(const std::string& a, const std::string& b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+                return false;
+        return true;
+    }
+
+    TComponent* root_ = nullptr;
+    std::vector<TComponent*> loading_;
+    std::vector<TComponent*> children_;
+    std::vector<Fixup> fixups_;
+};
+
+}  // namespace
+
+TComponent* ReadComponentTree(const FormObject& Tree, TComponent* Instance, TComponent* Owner) {
+    return TReader().ReadRoot(Tree, Instance, Owner);
+}
+
+TComponent* ReadComponentFromString(const std::string& Data, TComponent* Instance, TComponent* Owner) {
+    FormObject tree = DetectFormEncoding(Data) == FormEncoding::Binary ? ParseFormBinary(Data) : ParseFormText(Data);
+    return ReadComponentTree(tree, Instance, Owner);
+}
+
+TComponent* ReadComponentFile(const AnsiString& FileName, TComponent* Instance, TComponent* Owner) {
+    TFileStream f(FileName, fmOpenRead);
+    return ReadComponentFromString(f.ReadAll(), Instance, Owner);
+}
+
+TComponent* TStream::ReadComponent(TComponent* Instance) {
+    std::string data = ReadAll();
+    std::size_t used = 0;
+    FormObject tree = ParseFormBinary(data, &used);
+    Seek(static_cast<std::int64_t>(used) - static_cast<std::int64_t>(data.size()), soCurrent);
+    return ReadComponentTree(tree, Instance, nullptr);
+}
+
+}  // namespace vcl

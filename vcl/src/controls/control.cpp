@@ -1,0 +1,161 @@
+// TControl: position, the shared visual properties, and message handling without a window.
+#include "vcl/Controls.hpp"
+#include "vcl/Menus.hpp"
+
+namespace vcl {
+
+TClass TControl::StaticClass() {
+    using C = TControl;
+    static const TMetaClass meta{
+        "TControl", &TComponent::StaticClass, "Controls", nullptr,
+        // Published by every control. Position and size have no default: they are always stored.
+        {
+            OrdProperty<&C::Left, &C::SetLeft>("Left", &TypeInfoInteger, 0, false),
+            OrdProperty<&C::Top, &C::SetTop>("Top", &TypeInfoInteger, 0, false),
+            OrdProperty<&C::Width, &C::SetWidth>("Width", &TypeInfoInteger, 0, false),
+            OrdProperty<&C::Height, &C::SetHeight>("Height", &TypeInfoInteger, 0, false),
+            OrdProperty<&C::Cursor, &C::SetCursor>("Cursor", &TypeInfoTCursor, crDefault),
+            StrProperty<&C::Hint, &C::SetHint>("Hint"),
+        },
+        // Declared for descendants to publish.
+        {
+            OrdProperty<&C::Align, &C::SetAlign>("Align", &TypeInfoTAlign, alNone),
+            OrdProperty<&C::Color, &C::SetColor>("Color", &TypeInfoTColor, clWindow, true,
+                                                 [](const TObject* o) { return !static_cast<const C*>(o)->ParentColor(); }),
+            OrdProperty<&C::DragCursor, &C::SetDragCursor>("DragCursor", &TypeInfoTCursor, crDrag),
+            OrdProperty<&C::DragMode, &C::SetDragMode>("DragMode", &TypeInfoTDragMode, dmManual),
+            OrdProperty<&C::Enabled, &C::SetEnabled>("Enabled", &TypeInfoBoolean, true),
+            OrdProperty<&C::ParentColor, &C::SetParentColor>("ParentColor", &TypeInfoBoolean, true),
+            OrdProperty<&C::ParentFont, &C::SetParentFont>("ParentFont", &TypeInfoBoolean, true),
+            OrdProperty<&C::ParentShowHint, &C::SetParentShowHint>("ParentShowHint", &TypeInfoBoolean, true),
+            ObjProperty<&C::PopupMenu, &C::SetPopupMenu, TPopupMenu>("PopupMenu", &TypeInfoTPopupMenu),
+            OrdProperty<&C::ShowHint, &C::SetShowHint>("ShowHint", &TypeInfoBoolean, 0, false,
+                                                       [](const TObject* o) { return !static_cast<const C*>(o)->ParentShowHint(); }),
+            OrdProperty<&C::Visible, &C::SetVisible>("Visible", &TypeInfoBoolean, true),
+            StrProperty<&C::Caption, &C::SetCaption>("Caption"),
+            EventProperty<&C::OnClick>("OnClick", &TypeInfoTNotifyEvent),
+            EventProperty<&C::OnDblClick>("OnDblClick", &TypeInfoTNotifyEvent),
+            EventProperty<&C::OnDragDrop>("OnDragDrop", &TypeInfoTDragDropEvent),
+            EventProperty<&C::OnDragOver>("OnDragOver", &TypeInfoTDragOverEvent),
+            EventProperty<&C::OnEndDrag>("OnEndDrag", &TypeInfoTEndDragEvent),
+            EventProperty<&C::OnMouseDown>("OnMouseDown", &TypeInfoTMouseEvent),
+            EventProperty<&C::OnMouseMove>("OnMouseMove", &TypeInfoTMouseMoveEvent),
+            EventProperty<&C::OnMouseUp>("OnMouseUp", &TypeInfoTMouseEvent),
+            EventProperty<&C::OnStartDrag>("OnStartDrag", &TypeInfoTStartDragEvent),
+            EventProperty<&C::OnResize>("OnResize", &TypeInfoTNotifyEvent),
+        }};
+    return &meta;
+}
+
+TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
+
+TControl::~TControl() {
+    if (parent_) parent_->RemoveControl(this);
+}
+
+void TControl::SetParent(TWinControl* AParent) {
+    if (AParent == parent_) return;
+    if (AParent == this) throw EInvalidOperation("A control cannot be its own parent");
+    if (parent_) parent_->RemoveControl(this);
+    if (AParent) AParent->InsertControl(this);
+}
+
+void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    if (ALeft == left_ && ATop == top_ && AWidth == width_ && AHeight == height_) return;
+    left_ = ALeft;
+    top_ = ATop;
+    width_ = AWidth;
+    height_ = AHeight;
+    if (parent_ && align_ != alNone) parent_->Realign();
+    Invalidate();
+}
+
+void TControl::SetAlign(TAlign Value) {
+    if (Value == align_) return;
+    align_ = Value;
+    if (parent_) parent_->Realign();
+}
+
+void TControl::SetColor(TColor Value) {
+    if (Value == color_) return;
+    color_ = Value;
+    parentColor_ = false;
+    Invalidate();
+}
+
+void TControl::SetParentColor(bool Value) {
+    if (Value == parentColor_) return;
+    parentColor_ = Value;
+    if (Value && parent_) ParentColorChanged();
+}
+
+void TControl::ParentColorChanged() {
+    if (parentColor_ && parent_) {
+        color_ = parent_->Color();
+        Invalidate();
+    }
+}
+
+void TControl::SetParentShowHint(bool Value) {
+    parentShowHint_ = Value;
+}
+
+void TControl::SetShowHint(bool Value) {
+    showHint_ = Value;
+    parentShowHint_ = false;
+}
+
+void TControl::SetVisible(bool Value) {
+    if (Value == visible_) return;
+    visible_ = Value;
+    if (parent_) parent_->Realign();
+}
+
+void TControl::SetEnabled(bool Value) { enabled_ = Value; }
+
+void TControl::SetCaption(const AnsiString& Value) {
+    if (Value == caption_) return;
+    caption_ = Value;
+    Invalidate();
+}
+
+void TControl::SetPopupMenu(TPopupMenu* Value) {
+    popupMenu_ = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+void TControl::Notification(TComponent* AComponent, TOperation Operation) {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == popupMenu_) popupMenu_ = nullptr;
+}
+
+LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
+    TMessage m{};
+    m.Msg = Msg;
+    m.WParam = WParam;
+    m.LParam = LParam;
+    WndProc(m);
+    return m.Result;
+}
+
+void TControl::WndProc(TMessage& Message) { Dispatch(&Message); }
+
+// A control without a window of its own has nothing to paint here; TWinControl overrides these.
+void TControl::Invalidate() {}
+void TControl::Repaint() {}
+void TControl::Update() {}
+
+// The inherited resize handling. It raises OnResize for controls that leave resizing to the
+// framework; classes that raise the event themselves after running this (panels and what derives
+// from them) get their own handling in TCustomPanel, so that OnResize runs once per size change.
+void TControl::Resize() {
+    if (OnResize) OnResize(this);
+}
+
+void TControl::SetParentComponent(TComponent* Value) {
+    if (auto* w = dynamic_cast<TWinControl*>(Value)) SetParent(w);
+}
+
+TComponent* TControl::GetParentComponent() const { return parent_; }
+
+}  // namespace vcl

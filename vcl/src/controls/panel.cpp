@@ -1,0 +1,51 @@
+// Panels.
+#include "vcl/ExtCtrls.hpp"
+
+namespace vcl {
+namespace {
+const char* const kBevelCutNames[] = {"bvNone", "bvLowered", "bvRaised"};
+const char* const kAlignmentNames[] = {"taLeftJustify", "taRightJustify", "taCenter"};
+const char* const kBorderStyleNames[] = {"bsNone", "bsSingle"};
+}  // namespace
+
+const TTypeInfo TypeInfoTBevelCut{TTypeKind::tkEnumeration, "TBevelCut", TOrdType::otUByte, kBevelCutNames, 3};
+const TTypeInfo TypeInfoTAlignment{TTypeKind::tkEnumeration, "TAlignment", TOrdType::otUByte, kAlignmentNames, 3};
+const TTypeInfo TypeInfoTBorderStyle{TTypeKind::tkEnumeration, "TBorderStyle", TOrdType::otUByte, kBorderStyleNames, 2};
+
+TClass TCustomPanel::StaticClass() {
+    using C = TCustomPanel;
+    static const TMetaClass meta{
+        "TCustomPanel", &TCustomControl::StaticClass, "ExtCtrls", nullptr, {},
+        {
+            OrdProperty<&C::Alignment, &C::SetAlignment>("Alignment", &TypeInfoTAlignment, taCenter),
+            OrdProperty<&C::BevelInner, &C::SetBevelInner>("BevelInner", &TypeInfoTBevelCut, bvNone),
+            OrdProperty<&C::BevelOuter, &C::SetBevelOuter>("BevelOuter", &TypeInfoTBevelCut, bvRaised),
+            OrdProperty<&C::BevelWidth, &C::SetBevelWidth>("BevelWidth", &TypeInfoInteger, 1),
+            OrdProperty<&C::BorderWidth, &C::SetBorderWidth>("BorderWidth", &TypeInfoInteger, 0),
+            OrdProperty<&C::BorderStyle, &C::SetBorderStyle>("BorderStyle", &TypeInfoTBorderStyle, bsNone),
+        }};
+    return &meta;
+}
+
+TCustomPanel::TCustomPanel(TComponent* AOwner) : TCustomControl(AOwner) {
+    SetBounds(Left(), Top(), 185, 41);
+    SetColor(clBtnFace);
+}
+
+TClass TPanel::StaticClass() {
+    static const char* const kPublished[] = {
+        "Align", "Alignment", "BevelInner", "BevelOuter", "BevelWidth", "BorderWidth", "BorderStyle",
+        "Caption", "Color", "DragCursor", "DragMode", "Enabled", "ParentColor", "ParentFont",
+        "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder", "TabStop", "Visible", "OnClick",
+        "OnDblClick", "OnDragDrop", "OnDragOver", "OnEndDrag", "OnEnter", "OnExit", "OnMouseDown",
+        "OnMouseMove", "OnMouseUp", "OnResize", "OnStartDrag"};
+    static const TMetaClass meta = [] {
+        std::vector<TPropInfo> published;
+        for (const char* name : kPublished) published.push_back(*TCustomPanel::StaticClass()->FindDeclared(name));
+        return TMetaClass{"TPanel", &TCustomPanel::StaticClass, "ExtCtrls",
+                          [](TComponent* owner) -> TComponent* { return new TPanel(owner); }, std::move(published)};
+    }();
+    return &meta;
+}
+
+}  // namespace vcl

@@ -1,0 +1,297 @@
+// TWinControl: the control's window. The window is created on demand through a window class
+// named after the control's class; its first window procedure learns the object from the
+// creation parameters and routes every later message to WndProc and the message map.
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "vcl/Controls.hpp"
+
+namespace vcl {
+
+TClass TWinControl::StaticClass() {
+    using C = TWinControl;
+    static const TMetaClass meta{
+        "TWinControl", &TControl::StaticClass, "Controls", nullptr,
+        {
+            OrdProperty<&C::HelpContext, &C::SetHelpContext>("HelpContext", &TypeInfoInteger, 0),
+        },
+        {
+            OrdProperty<&C::TabOrder, &C::SetTabOrder>("TabOrder", &TypeInfoTTabOrder, -1),
+            OrdProperty<&C::TabStop, &C::SetTabStop>("TabStop", &TypeInfoBoolean, false),
+            EventProperty<&C::OnEnter>("OnEnter", &TypeInfoTNotifyEvent),
+            EventProperty<&C::OnExit>("OnExit", &TypeInfoTNotifyEvent),
+        }};
+    return &meta;
+}
+
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
+
+void TWinControl::BeforeDestruction() {
+    TControl::BeforeDestruction();
+    // While the object is whole: WM_DESTROY must reach the most derived class's handler.
+    DestroyHandle();
+}
+
+TWinControl::~TWinControl() {
+    DestroyHandle();
+    while (!controls_.empty()) {
+        TControl* c = controls_.back();
+        RemoveControl(c);
+    }
+}
+
+// ---- Children ---------------------------------------------------------------------------------
+
+void TWinControl::InsertControl(TControl* AControl) {
+    if (!AControl || AControl->parent_ == this) return;
+    controls_.push_back(AControl);
+    AControl->parent_ = this;
+    if (auto* w = dynamic_cast<TWinControl*>(AControl)) {
+        tabList_.push_back(w);
+        if (handle_) w->HandleNeeded();
+    }
+    if (AControl->ParentColor()) AControl->ParentColorChanged();
+    Realign();
+}
+
+void TWinControl::RemoveControl(TControl* AControl) {
+    auto it = std::find(controls_.begin(), controls_.end(), AControl);
+    if (it == controls_.end()) return;
+    if (auto* w = dynamic_cast<TWinControl*>(AControl)) {
+        w->DestroyHandle();
+        tabList_.erase(std::remove(tabList_.begin(), tabList_.end(), w), tabList_.end());
+    }
+    controls_.erase(it);
+    AControl->parent_ = nullptr;
+    Realign();
+}
+
+int TWinControl::TabOrder() const {
+    if (!Parent()) return -1;
+    const auto& list = Parent()->tabList_;
+    auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+void TWinControl::SetTabOrder(int Value) {
+    if (!Parent()) return;
+    auto& list = Parent()->tabList_;
+    auto it = std::find(list.begin(), list.end(), this);
+    if (it == list.end()) return;
+    list.erase(it);
+    int n = static_cast<int>(list.size());
+    if (Value < 0 || Value > n) Value = n;
+    list.insert(list.begin() + Value, this);
+}
+
+void TWinControl::ParentColorChanged() {
+    TControl::ParentColorChanged();
+    for (TControl* c : controls_)
+        if (c->ParentColor()) c->ParentColorChanged();
+}
+
+// Lays out aligned children in the framework's order: top, bottom, left, right, then client.
+void TWinControl::AlignControls() {
+    int left = 0, top = 0, right = Width(), bottom = Height();
+    for (TAlign pass : {alTop, alBottom, alLeft, alRight, alClient}) {
+        for (TControl* c : controls_) {
+            if (c->Align() != pass || !c->Visible()) continue;
+            int w = c->Width(), h = c->Height();
+            switch (pass) {
+            case alTop: c->SetBounds(left, top, right - left, h); top += h; break;
+            case alBottom: c->SetBounds(left, bottom - h, right - left, h); bottom -= h; break;
+            case alLeft: c->SetBounds(left, top, w, bottom - top); left += w; break;
+            case alRight: c->SetBounds(right - w, top, w, bottom - top); right -= w; break;
+            case alClient: c->SetBounds(left, top, std::max(0, right - left), std::max(0, bottom - top)); break;
+            case alNone: break;
+            }
+        }
+    }
+}
+
+void TWinControl::Realign() {
+    if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying)) return;
+    AlignControls();
+}
+
+// ---- The window -------------------------------------------------------------------------------
+
+HWND TWinControl::Handle() {
+    HandleNeeded();
+    return handle_;
+}
+
+void TWinControl::HandleNeeded() {
+    if (handle_) return;
+    if (Parent()) Parent()->HandleNeeded();
+    if (!handle_) CreateHandle();
+}
+
+void TWinControl::CreateParams(TCreateParams& Params) {
+    Params = TCreateParams{};
+    Params.Caption = Caption().c_str();
+    Params.Style = WS_CHILD | WS_CLIPSIBLINGS | (Visible() ? WS_VISIBLE : 0);
+    Params.X = Left();
+    Params.Y = Top();
+    Params.Width = Width();
+    Params.Height = Height();
+    if (Parent()) {
+        Params.WndParent = Parent()->Handle();
+    } else {
+        // A control asked for its window without a parent gets a window of its own, off-screen
+        // when there is no display.
+        Params.Style = WS_POPUP | WS_CLIPSIBLINGS | (Visible() ? WS_VISIBLE : 0);
+    }
+    std::strncpy(Params.WinClassName, ClassName().c_str(), sizeof Params.WinClassName - 1);
+}
+
+void TWinControl::CreateWnd() {
+    TCreateParams params;
+    CreateParams(params);
+    // One window class per control class, registered on first use.
+    static std::set<std::string> registered;
+    if (registered.insert(params.WinClassName).second) {
+        WNDCLASSA wc{};
+        wc.style = CS_DBLCLKS;
+        wc.lpfnWndProc = &TWinControl::InitWndProc;
+        wc.lpszClassName = params.WinClassName;
+        RegisterClassA(&wc);
+    }
+    HWND h = CreateWindowExA(params.ExStyle, params.WinClassName, params.Caption, params.Style, params.X,
+                             params.Y, params.Width, params.Height, params.WndParent, nullptr, nullptr, this);
+    if (!h) {
+        handle_ = nullptr;
+        throw EOutOfResources("Error creating window for " + (Name().empty() ? ClassName() : Name()));
+    }
+}
+
+void TWinControl::CreateHandle() {
+    if (!handle_) {
+        notifiedWidth_ = notifiedHeight_ = -1;
+        CreateWnd();
+    }
+    for (TControl* c : controls_)
+        if (auto* w = dynamic_cast<TWinControl*>(c)) w->CreateHandle();
+}
+
+void TWinControl::DestroyWnd() { DestroyWindow(handle_); }
+
+void TWinControl::DestroyHandle() {
+    if (!handle_) return;
+    DestroyWnd();
+    handle_ = nullptr;  // WM_NCDESTROY cleared it already unless the platform refused
+}
+
+void TWinControl::RecreateWnd() {
+    if (!handle_) return;
+    DestroyHandle();
+    CreateHandle();
+}
+
+LRESULT TWinControl::InitWndProc(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam) {
+    TWinControl* self;
+    if (Msg == WM_NCCREATE) {
+        auto* cs = reinterpret_cast<CREATESTRUCTA*>(LParam);
+        self = static_cast<TWinControl*>(cs->lpCreateParams);
+        self->handle_ = Window;
+        SetWindowLongPtrA(Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    } else {
+        self = reinterpret_cast<TWinControl*>(GetWindowLongPtrA(Window, GWLP_USERDATA));
+    }
+    if (!self) return DefWindowProcA(Window, Msg, WParam, LParam);
+    TMessage m{};
+    m.Msg = Msg;
+    m.WParam = WParam;
+    m.LParam = LParam;
+    self->WndProc(m);
+    return m.Result;
+}
+
+void TWinControl::WndProc(TMessage& Message) { TControl::WndProc(Message); }
+
+void TWinControl::DefaultHandler(void* Message) {
+    auto* m = static_cast<TMessage*>(Message);
+    if (handle_) m->Result = DefWindowProcA(handle_, m->Msg, m->WParam, m->LParam);
+}
+
+void TWinControl::WMNCDestroy(TMessage& Message) {
+    DefaultHandler(&Message);
+    SetWindowLongPtrA(handle_, GWLP_USERDATA, 0);
+    handle_ = nullptr;
+}
+
+void TWinControl::WMSize(TWMSize& Message) {
+    DefaultHandler(&Message);
+    if (Message.Width == notifiedWidth_ && Message.Height == notifiedHeight_) return;
+    notifiedWidth_ = Message.Width;
+    notifiedHeight_ = Message.Height;
+    Realign();
+    if (!ComponentState().Contains(csLoading)) Resize();
+}
+
+void TWinControl::WMPaint(TWMPaint& Message) {
+    if (Message.DC) {
+        PaintWindow(Message.DC);
+        return;
+    }
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(handle_, &ps);
+    if (HPALETTE palette = GetPalette()) {
+        SelectPalette(dc, palette, FALSE);
+        RealizePalette(dc);
+    }
+    PaintWindow(dc);
+    EndPaint(handle_, &ps);
+}
+
+void TWinControl::PaintWindow(HDC DC) { (void)DC; }
+
+void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    bool sized = AWidth != Width() || AHeight != Height();
+    TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    if (handle_) {
+        SetWindowPos(handle_, nullptr, ALeft, ATop, AWidth, AHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    } else if (sized) {
+        Realign();
+    }
+}
+
+void TWinControl::SetVisible(bool Value) {
+    if (Value == Visible()) return;
+    TControl::SetVisible(Value);
+    if (handle_) ShowWindow(handle_, Value ? SW_SHOW : SW_HIDE);
+}
+
+void TWinControl::Invalidate() {
+    if (handle_) InvalidateRect(handle_, nullptr, TRUE);
+}
+
+void TWinControl::Update() {
+    if (handle_) UpdateWindow(handle_);
+}
+
+void TWinControl::Repaint() {
+    if (!handle_ || !Visible()) return;
+    Invalidate();
+    Update();
+}
+
+// ---- TCustomControl ---------------------------------------------------------------------------
+
+TClass TCustomControl::StaticClass() {
+    static const TMetaClass meta{"TCustomControl", &TWinControl::StaticClass, "Controls", nullptr};
+    return &meta;
+}
+
+TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {}
+
+TCustomControl::~TCustomControl() = default;
+
+void TCustomControl::PaintWindow(HDC DC) {
+    (void)DC;
+    Paint();
+}
+
+}  // namespace vcl
