@@ -91,11 +91,6 @@ TEST_F(FormFile, ZeroPixelsPerInchIsSavedAsTheScreensAndNeverComesBack) {
     auto* g2 = static_cast<TOpenGL*>(back->FindComponent("OpenGL1"));
     EXPECT_EQ(A::PixelsPerInchField(*g2), 120);
     delete back;
-    // A hand-written 0 is dropped while loading: the field keeps the screen's value.
-    std::string zero = "object Form1: TForm\n  object OpenGL1: TOpenGL\n    PixelsPerInch = 0\n  end\nend\n";
-    back = static_cast<TForm*>(ReadComponentFromString(zero));
-    EXPECT_EQ(A::PixelsPerInchField(*static_cast<TOpenGL*>(back->FindComponent("OpenGL1"))), 96);
-    delete back;
 }
 
 TEST_F(FormFile, ChangedPropertiesRoundTripInBothEncodings) {

@@ -1,0 +1,121 @@
+// The cube: a form with a TOpenGL that draws a lit, rotating cube, headless when there is no
+// display. It renders a few hundred frames, then says how fast that went and what colour the
+// centre of the last frame shows, and saves the form to a form file and reads it back.
+#include <GL/gl.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <OpenGL.h>
+#include <vcl/Forms.hpp>
+
+namespace {
+
+class TCubeForm : public TForm {
+public:
+    explicit TCubeForm(TComponent* Owner) : TForm(Owner) {
+        DefineMethod("CubeInit", &TCubeForm::CubeInit);
+        DefineMethod("CubeResize", &TCubeForm::CubeResize);
+        DefineMethod("CubePaint", &TCubeForm::CubePaint);
+    }
+
+    float angle = 0.0f;
+
+    // The context has just been created: lighting and depth testing for this context.
+    void CubeInit(TObject*) {
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_LIGHTING);
+        glEnable(GL_LIGHT0);
+        glEnable(GL_COLOR_MATERIAL);
+        glEnable(GL_NORMALIZE);
+        const GLfloat position[] = {2.0f, 3.0f, 4.0f, 0.0f};
+        glLightfv(GL_LIGHT0, GL_POSITION, position);
+    }
+
+    // Viewport and projection follow the control's size.
+    void CubeResize(TObject* Sender) {
+        auto* gl = static_cast<TOpenGL*>(Sender);
+        int w = gl->Width(), h = gl->Height() > 0 ? gl->Height() : 1;
+        glViewport(0, 0, w, h);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        double aspect = static_cast<double>(w) / h;
+        glFrustum(-0.5 * aspect, 0.5 * aspect, -0.5, 0.5, 1.0, 20.0);
+        glMatrixMode(GL_MODELVIEW);
+    }
+
+    void CubePaint(TObject*) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glLoadIdentity();
+        glTranslatef(0.0f, 0.0f, -4.0f);
+        glRotatef(angle, 1.0f, 1.0f, 0.0f);
+        glRotatef(angle * 0.7f, 0.0f, 1.0f, 0.0f);
+        struct Face {
+            GLfloat n[3], c[3], v[4][3];
+        };
+        static const Face faces[] = {
+            {{0, 0, 1}, {0.9f, 0.2f, 0.2f}, {{-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}}},
+            {{0, 0, -1}, {0.2f, 0.9f, 0.2f}, {{1, -1, -1}, {-1, -1, -1}, {-1, 1, -1}, {1, 1, -1}}},
+            {{1, 0, 0}, {0.2f, 0.3f, 0.9f}, {{1, -1, 1}, {1, -1, -1}, {1, 1, -1}, {1, 1, 1}}},
+            {{-1, 0, 0}, {0.9f, 0.9f, 0.2f}, {{-1, -1, -1}, {-1, -1, 1}, {-1, 1, 1}, {-1, 1, -1}}},
+            {{0, 1, 0}, {0.2f, 0.9f, 0.9f}, {{-1, 1, 1}, {1, 1, 1}, {1, 1, -1}, {-1, 1, -1}}},
+            {{0, -1, 0}, {0.9f, 0.2f, 0.9f}, {{-1, -1, -1}, {1, -1, -1}, {1, -1, 1}, {-1, -1, 1}}},
+        };
+        glBegin(GL_QUADS);
+        for (const Face& f : faces) {
+            glNormal3fv(f.n);
+            glColor3fv(f.c);
+            for (const auto& v : f.v) glVertex3f(v[0] * 0.8f, v[1] * 0.8f, v[2] * 0.8f);
+        }
+        glEnd();
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int frames = argc > 1 ? std::atoi(argv[1]) : 300;
+    Application->Initialize();
+    RegisterClasses({TForm::StaticClass(), TOpenGL::StaticClass()});
+
+    TCubeForm* form = new TCubeForm(nullptr);
+    form->SetName("CubeForm");
+    form->SetBounds(0, 0, 640, 480);
+    TOpenGL* cube = new TOpenGL(form);
+    cube->SetName("Cube");
+    cube->SetParent(form);
+    cube->SetAlign(alClient);
+    cube->ColorUsedForBackground(true);
+    cube->SetColor(clNavy);
+    TNotifyEvent handler;
+    form->FindMethod("CubeInit", handler);
+    cube->OnGLInit(handler);
+    form->FindMethod("CubePaint", handler);
+    cube->OnGLPaint(handler);
+    form->FindMethod("CubeResize", cube->OnResize);
+
+    form->Show();
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) {
+        form->angle = static_cast<float>(i) * 3.0f;
+        cube->Repaint();
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%d frames of %d x %d in %.3f s: %.1f frames per second\n", frames, cube->Width(),
+                cube->Height(), seconds, seconds > 0 ? frames / seconds : 0.0);
+
+    // The form in a form file, and back: a fresh form of the same class reads it, binding the
+    // handlers by name through its method table.
+    const char* path = "cube.dfm";
+    WriteComponentFile(path, form);
+    delete form;
+    TCubeForm* again = new TCubeForm(nullptr);
+    ReadComponentFile(path, again);
+    std::string text = WriteComponentToString(again);
+    std::printf("\nSaved %s and read it back:\n%s", path, text.c_str());
+    delete again;
+    return 0;
+}
