@@ -6,6 +6,7 @@
 namespace Opengl {
 struct TOpenGLAccess {
     static HDC DC(const TOpenGL& g) { return g.FDC; }
+    static void SetDC(TOpenGL& g, HDC dc) { g.FDC = dc; }
     static HGLRC GLRC(const TOpenGL& g) { return g.FGLRC; }
     static HPALETTE Palette(const TOpenGL& g) { return g.FPalette; }
     static bool PixelFormatChanged(const TOpenGL& g) { return g.FPixelFormatChanged; }

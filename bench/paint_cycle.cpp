@@ -1,0 +1,113 @@
+// The paint cycle of a visible TOpenGL (Repaint: paint message, background rule, clear, present)
+// against a raw loop that issues the same GL work directly on one EGL context and two pbuffers,
+// presenting the way the headless backend does. Both render on the same kind of EGL config: the
+// one the control's default request is granted (8-8-8-8 with a 32-bit depth buffer). Prints both
+// and their ratio per size.
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GL/gl.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include <OpenGL.h>
+#include <vcl/Forms.hpp>
+
+#include "backends/headless/presentation.hpp"
+
+namespace {
+
+void PaintCycle(benchmark::State& state) {
+    int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    TForm* form = new TForm(nullptr);
+    form->SetBounds(0, 0, w, h);
+    TOpenGL* gl = new TOpenGL(form);
+    gl->SetParent(form);
+    gl->SetBounds(0, 0, w, h);
+    gl->ColorUsedForBackground(true);
+    gl->SetColor(0x00336699);
+    form->Show();
+    gl->Repaint();
+    for (auto _ : state) gl->Repaint();
+    glFinish();
+    delete form;
+}
+
+struct RawEgl {
+    EGLDisplay display = EGL_NO_DISPLAY;
+    EGLContext context = EGL_NO_CONTEXT;
+    EGLSurface back = EGL_NO_SURFACE, front = EGL_NO_SURFACE;
+
+    bool Open(int w, int h) {
+        auto getDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+        if (!getDisplay) return false;
+        display = getDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) return false;
+        eglBindAPI(EGL_OPENGL_API);
+        const EGLint attrs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+                                EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
+                                EGL_DEPTH_SIZE, 32, EGL_NONE};
+        EGLConfig config;
+        EGLint n = 0;
+        if (!eglChooseConfig(display, attrs, &config, 1, &n) || n < 1) return false;
+        const EGLint size[] = {EGL_WIDTH, w, EGL_HEIGHT, h, EGL_NONE};
+        back = eglCreatePbufferSurface(display, config, size);
+        front = eglCreatePbufferSurface(display, config, size);
+        context = eglCreateContext(display, config, EGL_NO_CONTEXT, nullptr);
+        return context != EGL_NO_CONTEXT && eglMakeCurrent(display, back, back, context);
+    }
+    void Close() {
+        eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglDestroySurface(display, back);
+        eglDestroySurface(display, front);
+        eglDestroyContext(display, context);
+    }
+};
+
+void RawLoop(benchmark::State& state) {
+    RawEgl egl;
+    if (!egl.Open(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)))) {
+        state.SkipWithError("no EGL pbuffer context");
+        return;
+    }
+    for (auto _ : state) {
+        GLfloat clear[4];
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+        glClearColor(0.6f, 0.4f, 0.2f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        vcl::backends::headless::PresentExchange(egl.display, egl.context, egl.back, egl.front);
+    }
+    glFinish();
+    egl.Close();
+}
+
+BENCHMARK(PaintCycle)->Args({64, 64})->Args({640, 480})->UseRealTime()->MinTime(1.0);
+BENCHMARK(RawLoop)->Args({64, 64})->Args({640, 480})->UseRealTime()->MinTime(1.0);
+
+// Keeps the time per iteration of each run, to print the ratios at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> perIteration;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.iterations > 0) perIteration[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const char* size : {"64/64", "640/480"}) {
+        std::string a = std::string("PaintCycle/") + size + "/min_time:1.000/real_time";
+        std::string b = std::string("RawLoop/") + size + "/min_time:1.000/real_time";
+        if (reporter.perIteration.count(a) && reporter.perIteration.count(b))
+            std::printf("paint cycle / raw EGL at %s: %.3f\n", size, reporter.perIteration[a] / reporter.perIteration[b]);
+    }
+    return 0;
+}
