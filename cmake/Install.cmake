@@ -20,5 +20,6 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/LumivaneConfigVersion.cma
 install(FILES ${PROJECT_BINARY_DIR}/LumivaneConfig.cmake ${PROJECT_BINARY_DIR}/LumivaneConfigVersion.cmake
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Lumivane)
 
+file(RELATIVE_PATH LUMIVANE_PC_TO_PREFIX "/prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/prefix")
 configure_file(${PROJECT_SOURCE_DIR}/cmake/lumivane.pc.in ${PROJECT_BINARY_DIR}/lumivane.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/lumivane.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

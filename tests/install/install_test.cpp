@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int Run(const std::string& cmd) { return std::system((cmd + " >" + "/dev/null 2>&1").c_str()); }
+int Shell(const std::string& cmd) { return std::system((cmd + " >" + "/dev/null 2>&1").c_str()); }
 
 class Install : public ::testing::Test {
 protected:
@@ -21,7 +21,7 @@ protected:
         fs::create_directories(root_);
         prefix_ = root_ / "prefix";
         std::string cmd = "cmake --install '" LUMIVANE_BINARY_DIR "' --prefix '" + prefix_.string() + "'";
-        installed_ = Run(cmd) == 0;
+        installed_ = Shell(cmd) == 0;
     }
     static void TearDownTestSuite() { fs::remove_all(root_); }
 
@@ -46,9 +46,9 @@ TEST_F(Install, CMakePackageBuildsAnOutsideProgram) {
     fs::path build = root_ / "cmake-build";
     std::string configure = "cmake -S '" LUMIVANE_SOURCE_DIR "/tests/install/outside' -B '" + build.string() +
                             "' -DCMAKE_PREFIX_PATH='" + prefix_.string() + "'";
-    ASSERT_EQ(Run(configure), 0) << configure;
-    ASSERT_EQ(Run("cmake --build '" + build.string() + "'"), 0);
-    EXPECT_EQ(Run("'" + (build / "outside").string() + "'"), 0);
+    ASSERT_EQ(Shell(configure), 0) << configure;
+    ASSERT_EQ(Shell("cmake --build '" + build.string() + "'"), 0);
+    EXPECT_EQ(Shell("'" + (build / "outside").string() + "'"), 0);
 }
 
 TEST_F(Install, PkgConfigBuildsAnOutsideProgram) {
@@ -58,8 +58,8 @@ TEST_F(Install, PkgConfigBuildsAnOutsideProgram) {
     std::string cmd = env + "c++ -std=c++20 '" LUMIVANE_SOURCE_DIR "/tests/install/outside/main.cpp' -o '" +
                       exe.string() + "' $(" + env + "pkg-config --cflags --libs lumivane) -Wl,-rpath,'" +
                       (prefix_ / "lib").string() + "'";
-    ASSERT_EQ(Run(cmd), 0) << cmd;
-    EXPECT_EQ(Run("'" + exe.string() + "'"), 0);
+    ASSERT_EQ(Shell(cmd), 0) << cmd;
+    EXPECT_EQ(Shell("'" + exe.string() + "'"), 0);
 }
 
 }  // namespace
