@@ -229,3 +229,31 @@ TEST(Lifecycle, ThousandRecreationsLeakNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PaintTest, AnExceptionInOnGLPaintEndsThePaintBeforeTheSwap) {
+    auto& rec = InstallRecorder();
+    bool raise = false;
+    gl->OnGLPaint([&](TObject*) {
+        if (raise) throw Exception("drawing failed");
+    });
+    Show();
+    gl->Repaint();
+    int dcs = LiveHandleCount(HandleKind::DC);
+    rec.ResetCounts();
+    raise = true;
+    // The format is re-applied at the setter's paint, which then fails: nothing catches it.
+    EXPECT_THROW(gl->GLDepthBits(16), Exception);
+    EXPECT_EQ(rec.Calls(Win32Call::SetPixelFormat), 1);
+    EXPECT_EQ(rec.Calls(Win32Call::SwapBuffers), 0);
+    EXPECT_FALSE(TOpenGLAccess::PixelFormatChanged(*gl));  // cleared before, not retried
+    EXPECT_EQ(LiveHandleCount(HandleKind::DC), dcs);       // the paint DC went back
+    raise = false;
+    gl->Repaint();
+    EXPECT_EQ(rec.Calls(Win32Call::SetPixelFormat), 1);
+    EXPECT_EQ(rec.Calls(Win32Call::SwapBuffers), 1);
+    RemoveRecorder();
+}
+
+}  // namespace

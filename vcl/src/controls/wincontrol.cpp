@@ -236,14 +236,20 @@ void TWinControl::WMPaint(TWMPaint& Message) {
         PaintWindow(Message.DC);
         return;
     }
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(handle_, &ps);
+    // An exception from the painting code goes on to whoever asked for the paint; the paint DC
+    // goes back in any case.
+    struct PaintScope {
+        HWND window;
+        PAINTSTRUCT ps{};
+        HDC dc;
+        explicit PaintScope(HWND w) : window(w), dc(BeginPaint(w, &ps)) {}
+        ~PaintScope() { EndPaint(window, &ps); }
+    } paint(handle_);
     if (HPALETTE palette = GetPalette()) {
-        SelectPalette(dc, palette, FALSE);
-        RealizePalette(dc);
+        SelectPalette(paint.dc, palette, FALSE);
+        RealizePalette(paint.dc);
     }
-    PaintWindow(dc);
-    EndPaint(handle_, &ps);
+    PaintWindow(paint.dc);
 }
 
 void TWinControl::PaintWindow(HDC DC) { (void)DC; }
