@@ -4,13 +4,18 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <memory>
+#include <vector>
 
 #include <vcl/Float.hpp>
 #include <vcl/Forms.hpp>
 #include <vcl/Graphics.hpp>
+#include <vcl/Printers.hpp>
 
 namespace Opengl {
 
@@ -381,6 +386,87 @@ void TOpenGL::Paint() {
 void TOpenGL::Resize() {
     TCustomPanel::Resize();
     if (OnResize) OnResize(this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Capture, save and print
+
+TBitmap* TOpenGL::GetOpenGLBmp() {
+    TBitmap* bmp = new TBitmap();
+    try {
+        bmp->SetWidth(Width());
+        bmp->SetHeight(Height());
+        TRect r = Rect(0, 0, Width(), Height());
+        Repaint();  // a freshly painted and presented frame
+        bmp->Canvas()->CopyRect(r, Canvas(), r);
+    } catch (...) {
+        delete bmp;
+        return nullptr;
+    }
+    return bmp;
+}
+
+void TOpenGL::SaveToFile(const AnsiString& FileName) {
+    std::unique_ptr<TBitmap> bmp(GetOpenGLBmp());
+    if (!bmp) return;
+    bmp->SaveToFile(FileName);
+}
+
+// The printed size of a srcW x srcH capture. The products are formed in 64 bits, so a large
+// capture on a large page cannot overflow; a capture of height 0 cannot be fitted (that would
+// divide by zero) and is not drawn.
+bool TOpenGL::PrintedSize(int SrcW, int SrcH, int PageWidth, int PageHeight, int DCPixelsX, int DCPixelsY,
+                          int& DestW, int& DestH) const {
+    auto toInt = [](long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
+    long long srcW = SrcW, srcH = SrcH, destW = srcW, destH = srcH;
+    switch (FPrintScale) {
+    case ps_PROPORTIONAL: {
+        long long ppi = GetPixelsPerInch();
+        destW = srcW * DCPixelsX / ppi;
+        destH = srcH * DCPixelsY / ppi;
+        break;
+    }
+    case ps_PRINT_TO_FIT: {
+        if (srcH == 0) return false;
+        long long w = srcW * PageHeight / srcH;
+        if (PageWidth > w) {
+            destW = w;
+            destH = PageHeight;
+        } else {
+            if (srcW == 0) return false;
+            destW = PageWidth;
+            destH = srcH * PageWidth / srcW;
+        }
+        break;
+    }
+    default: break;
+    }
+    DestW = toInt(destW);
+    DestH = toInt(destH);
+    return true;
+}
+
+void TOpenGL::Print() {
+    std::unique_ptr<TBitmap> bmp(GetOpenGLBmp());
+    if (!bmp) return;
+    TPrinter* printer = Printer();
+    printer->BeginDoc();
+    try {
+        unsigned int headerSize = 0, imageSize = 0;
+        GetDIBSizes(bmp->Handle(), headerSize, imageSize);
+        std::vector<unsigned char> header(headerSize), bits(imageSize);
+        GetDIB(bmp->Handle(), nullptr, header.data(), bits.data());
+        const auto* info = reinterpret_cast<const BITMAPINFOHEADER*>(header.data());
+        int srcW = info->biWidth, srcH = info->biHeight;
+        int destW, destH;
+        if (PrintedSize(srcW, srcH, printer->PageWidth(), printer->PageHeight(), GetDeviceCaps(FDC, LOGPIXELSX),
+                        GetDeviceCaps(FDC, LOGPIXELSY), destW, destH))
+            StretchDIBits(printer->Canvas()->Handle(), 0, 0, destW, destH, 0, 0, srcW, srcH, bits.data(),
+                          reinterpret_cast<const BITMAPINFO*>(header.data()), DIB_RGB_COLORS, SRCCOPY);
+    } catch (...) {
+        // A failure while drawing abandons the page; the document is still ended below.
+    }
+    printer->EndDoc();
 }
 
 // ---------------------------------------------------------------------------------------------

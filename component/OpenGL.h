@@ -76,6 +76,9 @@ private:
     void SetControlPixelFormat();
     void CreateGLContext();
 
+    bool PrintedSize(int SrcW, int SrcH, int PageWidth, int PageHeight, int DCPixelsX, int DCPixelsY,
+                     int& DestW, int& DestH) const;
+
     void WMCreate(TWMCreate& Message);
     void WMDestroy(TWMNoParams& Message);
 

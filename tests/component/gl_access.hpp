@@ -21,6 +21,10 @@ struct TOpenGLAccess {
     static void SetControlPixelFormat(TOpenGL& g) { g.SetControlPixelFormat(); }
     static void SetPixelTypeField(TOpenGL& g, int v) { g.FGLPixelType = static_cast<TGLPixelType>(v); }
     static void ConvertPixelType(TOpenGL& g) { g.ConvertPixelType(); }
+    static bool PrintedSize(const TOpenGL& g, int srcW, int srcH, int pageW, int pageH, int dcX, int dcY, int& w,
+                            int& h) {
+        return g.PrintedSize(srcW, srcH, pageW, pageH, dcX, dcY, w, h);
+    }
 };
 }  // namespace Opengl
 

@@ -293,10 +293,21 @@ TClass TCustomControl::StaticClass() {
 
 TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {}
 
-TCustomControl::~TCustomControl() = default;
+TCustomControl::~TCustomControl() { delete canvas_; }
+
+// The canvas draws on the window: while Paint runs on the paint DC, otherwise on a DC of the
+// window taken when needed.
+TCanvas* TCustomControl::Canvas() {
+    if (!canvas_) canvas_ = new TWindowCanvas([this] { return Handle(); });
+    return canvas_;
+}
 
 void TCustomControl::PaintWindow(HDC DC) {
-    (void)DC;
+    struct CanvasScope {
+        TCanvas* canvas;
+        CanvasScope(TCanvas* c, HDC dc) : canvas(c) { canvas->SetHandle(dc); }
+        ~CanvasScope() { canvas->SetHandle(nullptr); }
+    } scope(Canvas(), DC);
     Paint();
 }
 

@@ -1,0 +1,155 @@
+// Capture and save: the bitmap holds what the window shows, and the saved file decodes to the same
+// pixels in standard decoders.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "../paint/paint_fixture.hpp"
+
+#include <vcl/Graphics.hpp>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The control draws a red left half over a background C, and counts its paints.
+class Capture : public PaintTest {
+protected:
+    void SetUp() override {
+        PaintTest::SetUp();
+        gl->ColorUsedForBackground(true);
+        gl->SetColor(kBackground);
+        gl->OnGLPaint([this](TObject* s) {
+            ++paints;
+            auto* g = static_cast<TOpenGL*>(s);
+            glViewport(0, 0, g->Width(), g->Height());
+            glMatrixMode(GL_PROJECTION);
+            glLoadIdentity();
+            glMatrixMode(GL_MODELVIEW);
+            glLoadIdentity();
+            glColor3ub(255, 0, 0);
+            glRectf(-1.0f, -1.0f, 0.0f, 1.0f);
+        });
+        dir = fs::temp_directory_path() / ("lumivane-capture-" + std::to_string(getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+        Show();
+    }
+    void TearDown() override {
+        fs::remove_all(dir);
+        PaintTest::TearDown();
+    }
+
+    static std::string Command(const std::string& cmd) {
+        std::string out;
+        FILE* p = popen(cmd.c_str(), "r");
+        if (!p) return out;
+        char buf[4096];
+        std::size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        pclose(p);
+        return out;
+    }
+
+    // The expected picture, as RGB bytes top-down.
+    std::string ExpectedRGB(int w, int h) {
+        std::string rgb;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                TColor c = x < w / 2 ? clRed : kBackground;
+                rgb += static_cast<char>(c & 0xFF);
+                rgb += static_cast<char>(c >> 8 & 0xFF);
+                rgb += static_cast<char>(c >> 16 & 0xFF);
+            }
+        return rgb;
+    }
+
+    static constexpr TColor kBackground = 0x00336699;
+    int paints = 0;
+    fs::path dir;
+};
+
+TEST_F(Capture, BitmapHasTheControlsSizeAndWhatItShows) {
+    int before = paints;
+    std::unique_ptr<TBitmap> bmp(gl->GetOpenGLBmp());
+    ASSERT_NE(bmp, nullptr);
+    EXPECT_EQ(paints, before + 1);  // a fresh paint
+    EXPECT_EQ(bmp->Width(), 64);
+    EXPECT_EQ(bmp->Height(), 48);
+    for (int y : {0, 24, 47})
+        for (int x : {0, 31, 32, 63}) {
+            TColor want = x < 32 ? clRed : kBackground;
+            EXPECT_EQ(static_cast<TColor>(bmp->Canvas()->Pixels[x][y]), want) << x << "," << y;
+            EXPECT_EQ(ShownColor(gl, x, y), want) << x << "," << y;
+        }
+    // The size at the time of the call.
+    gl->SetBounds(0, 0, 40, 30);
+    std::unique_ptr<TBitmap> small(gl->GetOpenGLBmp());
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(small->Width(), 40);
+    EXPECT_EQ(small->Height(), 30);
+}
+
+TEST_F(Capture, ShowsThePresentedFrameNotWhatWasDrawnAfterIt) {
+    gl->Repaint();
+    // Drawing after the swap goes to the back buffer, which the window does not show.
+    glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glFinish();
+    EXPECT_EQ(static_cast<TColor>(gl->Canvas()->Pixels[50][10]), kBackground);
+    EXPECT_EQ(ShownColor(gl, 50, 10), kBackground);
+}
+
+TEST_F(Capture, TwoCapturesAreIndependent) {
+    std::unique_ptr<TBitmap> a(gl->GetOpenGLBmp()), b(gl->GetOpenGLBmp());
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a.get(), b.get());
+    EXPECT_NE(a->Handle(), b->Handle());
+    a->Canvas()->Pixels[40][5] = clWhite;
+    EXPECT_EQ(static_cast<TColor>(b->Canvas()->Pixels[40][5]), kBackground);
+    EXPECT_EQ(static_cast<TColor>(a->Canvas()->Pixels[40][5]), clWhite);
+}
+
+TEST_F(Capture, AFailingPaintGivesNoBitmapAndSavesNothing) {
+    gl->OnGLPaint([](TObject*) { throw Exception("drawing failed"); });
+    EXPECT_EQ(gl->GetOpenGLBmp(), nullptr);
+    fs::path out = dir / "never.bmp";
+    gl->SaveToFile(out.string());
+    EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(Capture, SavedFileDecodesToTheSamePixels) {
+    fs::path out = dir / "picture.bmp";
+    gl->SaveToFile(out.string());
+    ASSERT_TRUE(fs::exists(out));
+    std::string expected = ExpectedRGB(64, 48);
+
+    std::string pil = Command("/usr/bin/python3 -c \"import sys; from PIL import Image; im = Image.open(sys.argv[1]); "
+                              "sys.stdout.write(im.format + ' %d %d\\n' % im.size); sys.stdout.flush(); "
+                              "sys.stdout.buffer.write(im.convert('RGB').tobytes())\" '" + out.string() + "'");
+    std::size_t nl = pil.find('\n');
+    ASSERT_NE(nl, std::string::npos) << pil;
+    EXPECT_EQ(pil.substr(0, nl), "BMP 64 48");
+    EXPECT_TRUE(pil.substr(nl + 1) == expected) << "Pillow's pixels differ";
+
+    std::string magick = Command("convert '" + out.string() + "' -depth 8 rgb:-");
+    EXPECT_TRUE(magick == expected) << "ImageMagick's pixels differ (" << magick.size() << " bytes)";
+    EXPECT_EQ(Command("identify -format '%w %h' '" + out.string() + "'"), "64 48");
+}
+
+TEST_F(Capture, SavingToAnUnwritablePathRaisesThePlatformsError) {
+    std::string path = (dir / "no-such-folder" / "x.bmp").string();
+    try {
+        gl->SaveToFile(path);
+        ADD_FAILURE() << "no error";
+    } catch (const EFCreateError& e) {
+        EXPECT_NE(std::string(e.Message).find(path), std::string::npos) << e.Message;
+        EXPECT_NE(std::string(e.Message).find("No such file or directory"), std::string::npos) << e.Message;
+    }
+}
+
+}  // namespace
