@@ -1,6 +1,9 @@
 // The cube: a form with a TOpenGL that draws a lit, rotating cube, headless when there is no
-// display. It renders a few hundred frames, then says how fast that went and what colour the
-// centre of the last frame shows, and saves the form to a form file and reads it back.
+// display. It renders a few hundred frames, says how fast that went and what colour the centre of
+// the last frame shows, saves the picture as a bitmap file, prints it on the default printer, and
+// saves the form to a form file and reads it back.
+//
+//   cube [FRAMES [OUTPUT-FOLDER]]
 #include <GL/gl.h>
 
 #include <chrono>
@@ -11,6 +14,7 @@
 
 #include <OpenGL.h>
 #include <vcl/Forms.hpp>
+#include <vcl/Printers.hpp>
 
 namespace {
 
@@ -78,6 +82,7 @@ public:
 
 int main(int argc, char** argv) {
     int frames = argc > 1 ? std::atoi(argv[1]) : 300;
+    std::string out = argc > 2 ? argv[2] : ".";
     Application->Initialize();
     RegisterClasses({TForm::StaticClass(), TOpenGL::StaticClass()});
 
@@ -107,15 +112,41 @@ int main(int argc, char** argv) {
     std::printf("%d frames of %d x %d in %.3f s: %.1f frames per second\n", frames, cube->Width(),
                 cube->Height(), seconds, seconds > 0 ? frames / seconds : 0.0);
 
+    // The last frame as the window shows it.
+    if (TBitmap* last = cube->GetOpenGLBmp()) {
+        TColor c = last->Canvas()->Pixels[last->Width() / 2][last->Height() / 2];
+        std::printf("Centre of the last frame: red %d, green %d, blue %d\n", c & 0xFF, c >> 8 & 0xFF, c >> 16 & 0xFF);
+        delete last;
+    }
+
+    std::string bmp = out + "/cube.bmp";
+    cube->SaveToFile(bmp);
+    std::printf("Saved the picture to %s\n", bmp.c_str());
+
+    // Printed on the default printer: the spooler's default queue when a CUPS server answers,
+    // else the PDF file printer.
+    TPrinter* printer = Printer();
+    bool toFile = printer->PrinterIndex() == printer->FilePrinterIndex();
+    if (toFile) {
+        TFilePrinterSetup setup = printer->FilePrinter();
+        if (!std::getenv("LUMIVANE_PRINT_FILE")) setup.FileName = out + "/cube.pdf";
+        printer->SetFilePrinter(setup);
+    }
+    printer->SetTitle("Lumivane cube");
+    cube->PrintScale(ps_PRINT_TO_FIT);
+    cube->Print();
+    if (toFile) std::printf("Printed the picture to %s\n", printer->FilePrinter().FileName.c_str());
+    else std::printf("Printed the picture on %s\n", printer->Printers()[printer->PrinterIndex()].c_str());
+
     // The form in a form file, and back: a fresh form of the same class reads it, binding the
     // handlers by name through its method table.
-    const char* path = "cube.dfm";
+    std::string path = out + "/cube.dfm";
     WriteComponentFile(path, form);
     delete form;
     TCubeForm* again = new TCubeForm(nullptr);
     ReadComponentFile(path, again);
     std::string text = WriteComponentToString(again);
-    std::printf("\nSaved %s and read it back:\n%s", path, text.c_str());
+    std::printf("\nSaved the form to %s and read it back:\n%s", path.c_str(), text.c_str());
     delete again;
     return 0;
 }

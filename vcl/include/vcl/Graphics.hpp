@@ -2,8 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
+#include "vcl/Classes.hpp"
 #include "vcl/System.hpp"
+#include "vcl/Windows.hpp"
 
 namespace vcl {
 
@@ -68,5 +71,234 @@ TColor ColorToRGB(TColor Color);
 // false when the value has no name; IdentToColor false when the name is unknown.
 bool ColorToIdent(TColor Color, AnsiString& Ident);
 bool IdentToColor(const AnsiString& Ident, TColor& Color);
+
+
+// ---- Rectangles ---------------------------------------------------------------------------------
+
+// A rectangle as Win32 lays it out (it is a RECT: left, top, right, bottom; right and bottom lie
+// just outside it).
+struct TRect : RECT {
+    constexpr TRect() : RECT{0, 0, 0, 0} {}
+    constexpr TRect(LONG ALeft, LONG ATop, LONG ARight, LONG ABottom) : RECT{ALeft, ATop, ARight, ABottom} {}
+    constexpr TRect(const RECT& R) : RECT(R) {}
+    constexpr LONG Width() const { return right - left; }
+    constexpr LONG Height() const { return bottom - top; }
+    constexpr bool operator==(const TRect& R) const {
+        return left == R.left && top == R.top && right == R.right && bottom == R.bottom;
+    }
+};
+
+constexpr TRect Rect(int ALeft, int ATop, int ARight, int ABottom) { return TRect(ALeft, ATop, ARight, ABottom); }
+
+// ---- Canvases -----------------------------------------------------------------------------------
+
+class TBrush : public TPersistent {
+    VCL_DECLARE_CLASS(TBrush, TPersistent)
+
+public:
+    TColor Color() const { return color_; }
+    void SetColor(TColor Value) { color_ = Value; }
+    void Assign(TPersistent* Source) override;
+
+private:
+    TColor color_ = clWhite;
+};
+
+class TCanvas;
+
+// Canvas->Pixels[X][Y], read and assigned as a TColor.
+class TCanvasPixels {
+public:
+    class Pixel {
+    public:
+        Pixel(TCanvas* Canvas, int X, int Y) : canvas_(Canvas), x_(X), y_(Y) {}
+        operator TColor() const;
+        Pixel& operator=(TColor Color);
+        Pixel& operator=(const Pixel& Other) { return *this = static_cast<TColor>(Other); }
+
+    private:
+        TCanvas* canvas_;
+        int x_, y_;
+    };
+    class Column {
+    public:
+        Column(TCanvas* Canvas, int X) : canvas_(Canvas), x_(X) {}
+        Pixel operator[](int Y) const { return Pixel(canvas_, x_, Y); }
+
+    private:
+        TCanvas* canvas_;
+        int x_;
+    };
+    explicit TCanvasPixels(TCanvas* Canvas) : canvas_(Canvas) {}
+    Column operator[](int X) const { return Column(canvas_, X); }
+
+private:
+    TCanvas* canvas_;
+};
+
+// Draws on a device context. The DC is bound with SetHandle (the caller keeps it, e.g. a paint
+// DC or a printer's) or made by the canvas itself on first use (a bitmap's canvas, a window's).
+// Drawing goes through the Win32 calls of the DC: reads come from what the DC shows (a window DC:
+// the window's last presented frame), writes are DIBs stretched onto it.
+class TCanvas : public TPersistent {
+    VCL_DECLARE_CLASS(TCanvas, TPersistent)
+
+public:
+    TCanvas();
+    ~TCanvas() override;
+
+    // The DC, made on demand; raises EInvalidOperation "Canvas does not allow drawing" when there
+    // is none to be had. A DC that has died since (its window was destroyed) is replaced.
+    HDC Handle();
+    // Binds a DC that the caller owns (null unbinds); a DC the canvas made is given back first.
+    void SetHandle(HDC Value);
+    bool HandleAllocated() const { return handle_ != nullptr; }
+
+    TBrush* Brush() const { return brush_; }
+
+    // Fills the rectangle with Brush's colour.
+    void FillRect(const TRect& Rect);
+    // Copies Source of Canvas onto Dest of this canvas, stretching (nearest pixel) when the sizes
+    // differ; a negative width or height mirrors.
+    void CopyRect(const TRect& Dest, TCanvas* Canvas, const TRect& Source);
+
+    // A pixel of what the DC shows (black outside its surface), and setting one.
+    TColor GetPixel(int X, int Y);
+    void SetPixel(int X, int Y, TColor Color);
+    TCanvasPixels Pixels{this};
+
+protected:
+    // A DC of the canvas's own when none is bound (null: none); given back with DestroyHandle.
+    virtual HDC CreateHandle() { return nullptr; }
+    virtual void DestroyHandle(HDC DC) { (void)DC; }
+    // Gives back a DC the canvas made and forgets the handle. A descendant that makes DCs calls
+    // it from its destructor, while its DestroyHandle still exists.
+    void FreeHandle();
+
+private:
+    HDC handle_ = nullptr;
+    bool ownsHandle_ = false;
+    TBrush* brush_;
+};
+
+inline TCanvasPixels::Pixel::operator TColor() const { return canvas_->GetPixel(x_, y_); }
+inline TCanvasPixels::Pixel& TCanvasPixels::Pixel::operator=(TColor Color) {
+    canvas_->SetPixel(x_, y_, Color);
+    return *this;
+}
+
+// The canvas of a window: its DC comes from GetDC of the window that Window() names when the DC
+// is needed, and goes back with ReleaseDC when the canvas is freed. Asking each time follows a
+// control whose window is destroyed and created again. Its pixels are what the window shows.
+class TWindowCanvas : public TCanvas {
+    VCL_DECLARE_CLASS(TWindowCanvas, TCanvas)
+
+public:
+    explicit TWindowCanvas(std::function<HWND()> Window);
+    explicit TWindowCanvas(HWND Window);
+    ~TWindowCanvas() override;
+
+protected:
+    HDC CreateHandle() override;
+    void DestroyHandle(HDC DC) override;
+
+private:
+    std::function<HWND()> window_;
+    HWND dcWindow_ = nullptr;
+};
+
+// ---- Graphics and bitmaps -----------------------------------------------------------------------
+
+class TGraphic : public TPersistent {
+    VCL_DECLARE_CLASS(TGraphic, TPersistent)
+
+public:
+    virtual bool Empty() const = 0;
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+    virtual void SetWidth(int Value) = 0;
+    virtual void SetHeight(int Value) = 0;
+
+    // Reads the graphic from the stream's position on; a failed read leaves it as it was.
+    virtual void LoadFromStream(TStream& Stream) = 0;
+    virtual void SaveToStream(TStream& Stream) = 0;
+    // LoadFromFile raises the file stream's EFOpenError for a file that cannot be opened.
+    // SaveToFile replaces the file all at once (a temporary beside it, renamed over it): an
+    // unwritable path raises EFCreateError and a failed write EWriteError, each naming the file
+    // and the system's reason, and any existing file is left intact.
+    virtual void LoadFromFile(const AnsiString& FileName);
+    virtual void SaveToFile(const AnsiString& FileName);
+};
+
+enum TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit, pfCustom };
+
+// A bitmap: a DIB section (Handle) holding the pixels, with a canvas that draws on it.
+//
+// A new bitmap is pfDevice: the screen's format, 32 bits per pixel, and it saves as a 32-bit
+// file; pf24bit saves as 24 bits, pf15bit/pf16bit as 16 (5-5-5, 5-6-5), the palette formats
+// with their colour table (1 bit: black and white; 4 bits: the sixteen standard colours; 8 bits:
+// those, a 6 x 6 x 6 cube and greys). A loaded file keeps its depth and colour table; a 32-bit
+// file becomes pf32bit, 16-bit masks other than 5-5-5 and 5-6-5 pfCustom.
+//
+// Width and Height are limited to 32768 each and 2^28 pixels in all; new pixels are white, and
+// resizing keeps the top-left pixels that still fit. Handle is made on first use, and is null
+// while the bitmap is empty. Each change of size, format or content through loading makes a new
+// handle; the old one is freed (so is everything at destruction).
+class TBitmap : public TGraphic {
+    VCL_DECLARE_CLASS(TBitmap, TGraphic)
+
+public:
+    TBitmap();
+    ~TBitmap() override;
+
+    TCanvas* Canvas();
+    HBITMAP Handle();
+    bool HandleAllocated() const { return handle_ != nullptr; }
+
+    bool Empty() const override { return width_ == 0 || height_ == 0; }
+    int Width() const override { return width_; }
+    int Height() const override { return height_; }
+    void SetWidth(int Value) override { SetSize(Value, height_); }
+    void SetHeight(int Value) override { SetSize(width_, Value); }
+    // Raises EInvalidGraphic for a negative or too large size; the bitmap is left as it was.
+    void SetSize(int AWidth, int AHeight);
+
+    TPixelFormat PixelFormat() const { return pixelFormat_; }
+    // Converts the pixels to the format (a palette format takes the nearest colours of its
+    // table). pfCustom cannot be chosen: EInvalidGraphic.
+    void SetPixelFormat(TPixelFormat Value);
+
+    // Copies another TBitmap (null: becomes empty); other sources raise EConvertError.
+    void Assign(TPersistent* Source) override;
+
+    // Reads a .bmp file: EInvalidGraphic "Bitmap image is not valid: <reason>" for a malformed,
+    // truncated or oversized one, and the bitmap is left as it was.
+    void LoadFromStream(TStream& Stream) override;
+    // Writes a .bmp file (BITMAPFILEHEADER, BITMAPINFOHEADER, colour table, bottom-up rows);
+    // EInvalidGraphicOperation for an empty bitmap.
+    void SaveToStream(TStream& Stream) override;
+
+private:
+    class TBitmapCanvas;
+    void ReplaceHandle(HBITMAP NewHandle, int AWidth, int AHeight, TPixelFormat Format);
+
+    int width_ = 0, height_ = 0;
+    TPixelFormat pixelFormat_ = pfDevice;
+    HBITMAP handle_ = nullptr;
+    TBitmapCanvas* canvas_ = nullptr;
+};
+
+// ---- DIBs ---------------------------------------------------------------------------------------
+
+// The byte sizes of the device-independent copy GetDIB makes of a bitmap: the header with its
+// colour table (or its three masks), and the pixels. Raises EInvalidGraphic for a handle that is
+// not a live bitmap.
+void GetDIBSizes(HBITMAP Bitmap, unsigned int& InfoHeaderSize, unsigned int& ImageSize);
+// Fills BitmapInfo (InfoHeaderSize bytes: a BITMAPINFOHEADER, then the colour table of a palette
+// format or the masks of a BI_BITFIELDS one) and Bits (ImageSize bytes: rows bottom-up, padded to
+// 4 bytes) with a copy of the bitmap in its own format: 32-bit BI_RGB for pfDevice and pf32bit,
+// 24-bit for pf24bit, and so on. Palette is not consulted (the copy carries the bitmap's own
+// colour table). False for a handle that is not a live bitmap.
+bool GetDIB(HBITMAP Bitmap, HPALETTE Palette, void* BitmapInfo, void* Bits);
 
 }  // namespace vcl

@@ -1,0 +1,224 @@
+// Row conversions between DIB layouts and Pixels.
+#include "graphics/dib_pixels.hpp"
+
+#include <bit>
+#include <cstring>
+
+namespace vcl::graphics {
+namespace {
+
+// One channel of a 16- or 32-bit format: where its bits sit and how to scale them to 8 bits.
+struct Channel {
+    std::uint32_t mask = 0;
+    int shift = 0;
+    int bits = 0;
+
+    explicit Channel(std::uint32_t m) : mask(m) {
+        if (!m) return;
+        shift = std::countr_zero(m);
+        bits = std::bit_width(m >> shift);
+    }
+    std::uint32_t Expand(std::uint32_t word) const {
+        if (!bits) return 0;
+        std::uint32_t v = (word & mask) >> shift;
+        if (bits >= 8) return v >> (bits - 8);
+        std::uint32_t max = (1u << bits) - 1;
+        return (v * 255 + max / 2) / max;
+    }
+    std::uint32_t Reduce(std::uint32_t v8) const {
+        if (!bits) return 0;
+        std::uint64_t max = (std::uint64_t(1) << bits) - 1;
+        return static_cast<std::uint32_t>(((v8 * max + 127) / 255) << shift) & mask;
+    }
+};
+
+struct Channels {
+    Channel r, g, b, a;
+    explicit Channels(const DibFormat& f)
+        : r(f.redMask), g(f.greenMask), b(f.blueMask), a(f.alphaMask) {}
+    Pixel Expand(std::uint32_t word) const {
+        return a.Expand(word) << 24 | r.Expand(word) << 16 | g.Expand(word) << 8 | b.Expand(word);
+    }
+    std::uint32_t Reduce(Pixel p) const {
+        return r.Reduce(p >> 16 & 0xFF) | g.Reduce(p >> 8 & 0xFF) | b.Reduce(p & 0xFF) |
+               a.Reduce(p >> 24);
+    }
+};
+
+bool IsPlainRgb32(const DibFormat& f) {
+    return f.bitCount == 32 && f.redMask == 0xFF0000 && f.greenMask == 0xFF00 &&
+           f.blueMask == 0xFF && f.alphaMask == 0;
+}
+
+// Remembers the last colour looked up, since neighbouring pixels are mostly the same.
+class NearestIndexCache {
+public:
+    explicit NearestIndexCache(const std::vector<Pixel>& table) : table_(table) {}
+    int operator()(Pixel p) {
+        p &= 0x00FFFFFF;
+        if (!valid_ || p != last_) {
+            last_ = p;
+            index_ = NearestColorIndex(table_, p);
+            valid_ = true;
+        }
+        return index_;
+    }
+
+private:
+    const std::vector<Pixel>& table_;
+    Pixel last_ = 0;
+    int index_ = 0;
+    bool valid_ = false;
+};
+
+// Converts spans of rows of one format; the channel layout and the palette cache live for a
+// whole image.
+class RowConverter {
+public:
+    explicit RowConverter(const DibFormat& f)
+        : f_(f), channels_(f), plain32_(IsPlainRgb32(f)), nearest_(f.colorTable) {}
+
+    void Unpack(const std::uint8_t* row, int x0, int count, Pixel* dst) const {
+        const std::size_t tableSize = f_.colorTable.size();
+        const int end = x0 + count;
+        switch (f_.bitCount) {
+        case 1:
+        case 4:
+        case 8: {
+            const int perByte = 8 / f_.bitCount;
+            const unsigned valueMask = (1u << f_.bitCount) - 1;
+            for (int x = x0; x < end; ++x) {
+                unsigned shift = static_cast<unsigned>(8 - f_.bitCount * (x % perByte + 1));
+                unsigned index = row[x / perByte] >> shift & valueMask;
+                *dst++ = index < tableSize ? f_.colorTable[index] : 0;
+            }
+            break;
+        }
+        case 16:
+            for (int x = x0; x < end; ++x)
+                *dst++ = channels_.Expand(static_cast<std::uint32_t>(row[2 * x] | row[2 * x + 1] << 8));
+            break;
+        case 24:
+            for (int x = x0; x < end; ++x) {
+                const std::uint8_t* s = row + 3 * x;
+                *dst++ = static_cast<Pixel>(s[0]) | static_cast<Pixel>(s[1]) << 8 |
+                         static_cast<Pixel>(s[2]) << 16;
+            }
+            break;
+        case 32:
+            for (int x = x0; x < end; ++x) {
+                const std::uint8_t* s = row + 4 * x;
+                std::uint32_t word = static_cast<std::uint32_t>(s[0]) | static_cast<std::uint32_t>(s[1]) << 8 |
+                                     static_cast<std::uint32_t>(s[2]) << 16 |
+                                     static_cast<std::uint32_t>(s[3]) << 24;
+                *dst++ = plain32_ ? word & 0x00FFFFFF : channels_.Expand(word);
+            }
+            break;
+        }
+    }
+
+    // Writes only the pixels of the span; the rest of the row keeps its bytes.
+    void Pack(const Pixel* src, int x0, int count, std::uint8_t* row) {
+        const int end = x0 + count;
+        switch (f_.bitCount) {
+        case 1:
+        case 4:
+        case 8: {
+            const int perByte = 8 / f_.bitCount;
+            const unsigned valueMask = (1u << f_.bitCount) - 1;
+            for (int x = x0; x < end; ++x) {
+                unsigned shift = static_cast<unsigned>(8 - f_.bitCount * (x % perByte + 1));
+                std::uint8_t& b = row[x / perByte];
+                b = static_cast<std::uint8_t>((b & ~(valueMask << shift)) |
+                                              static_cast<unsigned>(nearest_(*src++)) << shift);
+            }
+            break;
+        }
+        case 16:
+            for (int x = x0; x < end; ++x) {
+                std::uint32_t word = channels_.Reduce(*src++);
+                row[2 * x] = static_cast<std::uint8_t>(word);
+                row[2 * x + 1] = static_cast<std::uint8_t>(word >> 8);
+            }
+            break;
+        case 24:
+            for (int x = x0; x < end; ++x, ++src) {
+                row[3 * x] = static_cast<std::uint8_t>(*src);
+                row[3 * x + 1] = static_cast<std::uint8_t>(*src >> 8);
+                row[3 * x + 2] = static_cast<std::uint8_t>(*src >> 16);
+            }
+            break;
+        case 32:
+            for (int x = x0; x < end; ++x) {
+                // A plain 32-bit row keeps its fourth byte zero: readers take a non-zero one for alpha.
+                std::uint32_t word = plain32_ ? *src++ & 0x00FFFFFF : channels_.Reduce(*src++);
+                for (int i = 0; i < 4; ++i) row[4 * x + i] = static_cast<std::uint8_t>(word >> (8 * i));
+            }
+            break;
+        }
+    }
+
+    void PackWholeRow(const Pixel* src, std::uint8_t* row) {
+        std::memset(row, 0, DibRowBytes(f_.width, f_.bitCount));
+        Pack(src, 0, f_.width, row);
+    }
+
+private:
+    const DibFormat& f_;
+    Channels channels_;
+    bool plain32_;
+    NearestIndexCache nearest_;
+};
+
+}  // namespace
+
+void UnpackDibRow(const DibFormat& format, const std::uint8_t* row, Pixel* out) {
+    RowConverter(format).Unpack(row, 0, format.width, out);
+}
+
+void PackDibRow(const DibFormat& format, const Pixel* in, std::uint8_t* row) {
+    RowConverter(format).PackWholeRow(in, row);
+}
+
+void UnpackDibSpan(const DibFormat& format, const std::uint8_t* row, int x, int count, Pixel* out) {
+    RowConverter(format).Unpack(row, x, count, out);
+}
+
+void PackDibSpan(const DibFormat& format, const Pixel* in, int x, int count, std::uint8_t* row) {
+    RowConverter(format).Pack(in, x, count, row);
+}
+
+void UnpackDibPixels(const DibFormat& f, const std::uint8_t* bits, Pixel* out) {
+    const std::size_t rowBytes = DibRowBytes(f.width, f.bitCount);
+    const RowConverter converter(f);
+    for (int y = 0; y < f.height; ++y)
+        converter.Unpack(bits + rowBytes * static_cast<std::size_t>(f.topDown ? y : f.height - 1 - y), 0,
+                         f.width, out + static_cast<std::size_t>(y) * static_cast<std::size_t>(f.width));
+}
+
+void PackDibPixels(const DibFormat& f, const Pixel* in, std::uint8_t* bits) {
+    const std::size_t rowBytes = DibRowBytes(f.width, f.bitCount);
+    RowConverter converter(f);
+    for (int y = 0; y < f.height; ++y)
+        converter.PackWholeRow(in + static_cast<std::size_t>(y) * static_cast<std::size_t>(f.width),
+                       bits + rowBytes * static_cast<std::size_t>(f.topDown ? y : f.height - 1 - y));
+}
+
+int NearestColorIndex(const std::vector<Pixel>& table, Pixel p) {
+    int best = 0;
+    long bestDistance = -1;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        long dr = long(table[i] >> 16 & 0xFF) - long(p >> 16 & 0xFF);
+        long dg = long(table[i] >> 8 & 0xFF) - long(p >> 8 & 0xFF);
+        long db = long(table[i] & 0xFF) - long(p & 0xFF);
+        long d = dr * dr + dg * dg + db * db;
+        if (bestDistance < 0 || d < bestDistance) {
+            best = static_cast<int>(i);
+            bestDistance = d;
+            if (d == 0) break;
+        }
+    }
+    return best;
+}
+
+}  // namespace vcl::graphics

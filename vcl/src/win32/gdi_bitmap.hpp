@@ -1,0 +1,68 @@
+// Bitmaps. An HBITMAP names a GdiBitmap in the handle table (kind Bitmap): a DIB section, whose
+// pixels are kept as the DIB rows its format describes, so that a pointer to them (the ppvBits of
+// CreateDIBSection) and GetDIBits / SetDIBits work on the very same bytes. Compatible bitmaps
+// are DIB sections too, in the screen's 32-bit format.
+//
+// A bitmap is selected into at most one memory DC at a time. It is freed by DeleteBitmap (what
+// DeleteObject does for an HBITMAP), which refuses while it is selected, as Win32 does.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "graphics/dib_header.hpp"
+#include "vcl/Windows.hpp"
+#include "win32/handles.hpp"
+
+namespace vcl::win32 {
+
+using graphics::Pixel;
+
+class GdiBitmap final : public HandleObject {
+public:
+    // Zero-filled pixels (black, or colour index 0). The format's sizes must be within the
+    // graphics layer's limits (see NewBitmap).
+    explicit GdiBitmap(graphics::DibFormat format);
+
+    const graphics::DibFormat& Format() const { return format_; }
+    int Width() const { return format_.width; }
+    int Height() const { return format_.height; }
+    std::uint8_t* Bits() { return bits_.data(); }
+    const std::uint8_t* Bits() const { return bits_.data(); }
+    std::size_t RowBytes() const { return rowBytes_; }
+    // The packed row that shows as row y, counted from the top.
+    std::uint8_t* Row(int y);
+    const std::uint8_t* Row(int y) const;
+
+    // Rectangles as 32-bit pixels (0x00RRGGBB), top-down rows strideBytes apart. Reading clips to
+    // the bitmap and gives 0 for pixels outside it; writing clips and ignores those.
+    void ReadPixels(int x, int y, int w, int h, Pixel* out, int strideBytes) const;
+    void WritePixels(int x, int y, int w, int h, const Pixel* in, int strideBytes);
+    void Fill(Pixel color);
+
+    HDC SelectedInto() const { return selectedInto_; }
+    void SetSelectedInto(HDC dc) { selectedInto_ = dc; }
+
+private:
+    graphics::DibFormat format_;
+    std::size_t rowBytes_;
+    std::vector<std::uint8_t> bits_;
+    HDC selectedInto_ = nullptr;
+};
+
+// A new bitmap of the format in the handle table; null when the sizes are not positive or above
+// the limits (graphics::kMaxSide, graphics::kMaxPixels), or the depth is not one a DIB has.
+HBITMAP NewBitmap(const graphics::DibFormat& format);
+// The live bitmap behind h, or null.
+GdiBitmap* LookupBitmap(HBITMAP h) noexcept;
+// Frees a live bitmap that no DC has selected; false (nothing freed) otherwise.
+bool DeleteBitmap(HBITMAP h);
+int LiveBitmapCount() noexcept;
+
+// The 1 x 1 monochrome bitmap that a new memory DC holds, as Win32's stock bitmap: selecting it
+// back detaches the caller's bitmap. It is not in the handle table: nothing frees it and it has
+// no pixels to draw on.
+HBITMAP StockBitmap() noexcept;
+
+}  // namespace vcl::win32

@@ -1,0 +1,161 @@
+// Memory DCs: drawing into the selected bitmap.
+#include "win32/memory_dc.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "backends/backend.hpp"
+#include "graphics/dib_pixels.hpp"
+#include "vcl/System.hpp"
+
+namespace vcl::win32 {
+namespace {
+
+// Enough for the largest header, its masks and a full 256-entry colour table. StretchDIBits is
+// handed a BITMAPINFO without its size; the reader stops at what the header says it holds.
+constexpr std::size_t kMaxBitmapInfoBytes = graphics::kV5HeaderSize + 12 + 256 * 4;
+
+// The source pixel for destination offset d of extent n over a source extent of m: the one
+// under the centre of the destination pixel.
+int SourceOffset(int d, int n, int m) {
+    return static_cast<int>((2 * std::int64_t(d) + 1) * m / (2 * std::int64_t(n)));
+}
+
+}  // namespace
+
+int MemoryDC::GetDeviceCaps(int index) const {
+    const backends::ScreenMetrics screen = backends::Active().GetScreenMetrics();
+    switch (index) {
+    case TECHNOLOGY: return DT_RASDISPLAY;
+    case HORZRES: return screen.width;
+    case VERTRES: return screen.height;
+    case HORZSIZE: return screen.pixelsPerInchX > 0 ? screen.width * 254 / (screen.pixelsPerInchX * 10) : 0;
+    case VERTSIZE: return screen.pixelsPerInchY > 0 ? screen.height * 254 / (screen.pixelsPerInchY * 10) : 0;
+    case BITSPIXEL: return screen.bitsPerPixel;
+    case PLANES: return 1;
+    case NUMCOLORS: return -1;
+    case LOGPIXELSX: return screen.pixelsPerInchX;
+    case LOGPIXELSY: return screen.pixelsPerInchY;
+    case RASTERCAPS: return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHDIB;
+    default: return 0;
+    }
+}
+
+HGDIOBJ MemoryDC::SelectObject(HGDIOBJ object) {
+    HBITMAP wanted = static_cast<HBITMAP>(object);
+    GdiBitmap* bitmap = LookupBitmap(wanted);
+    if (wanted != StockBitmap()) {
+        if (!bitmap) return nullptr;
+        if (bitmap->SelectedInto() && bitmap->SelectedInto() != self_) return nullptr;
+    }
+    HBITMAP previous = selected_;
+    if (GdiBitmap* old = LookupBitmap(previous)) old->SetSelectedInto(nullptr);
+    if (bitmap) bitmap->SetSelectedInto(self_);
+    selected_ = wanted;
+    return previous;
+}
+
+void MemoryDC::ReleaseBitmap() {
+    if (GdiBitmap* bitmap = Bitmap()) bitmap->SetSelectedInto(nullptr);
+    selected_ = StockBitmap();
+}
+
+bool MemoryDC::ReadPixels(int x, int y, int w, int h, std::uint32_t* bgra, int strideBytes) {
+    GdiBitmap* bitmap = Bitmap();
+    if (!bitmap || !bgra || w < 0 || h < 0) return false;
+    bitmap->ReadPixels(x, y, w, h, bgra, strideBytes);
+    return true;
+}
+
+BOOL MemoryDC::BitBlt(int x, int y, int cx, int cy, DeviceContext* source, int x1, int y1, DWORD rop) {
+    GdiBitmap* bitmap = Bitmap();
+    if (!bitmap || cx < 0 || cy < 0) return FALSE;
+    // Only the part that lands on the bitmap is read.
+    const int left = std::max(x, 0), top = std::max(y, 0);
+    const int right = std::min(x + cx, bitmap->Width()), bottom = std::min(y + cy, bitmap->Height());
+    if (left >= right || top >= bottom) return rop == SRCCOPY && !source ? FALSE : TRUE;
+    const int w = right - left, h = bottom - top;
+    std::vector<Pixel> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    switch (rop) {
+    case BLACKNESS:
+    case WHITENESS:
+        std::fill(pixels.begin(), pixels.end(), rop == WHITENESS ? 0xFFFFFFu : 0u);
+        break;
+    case SRCCOPY:
+        // Read before writing, so a copy within one bitmap may overlap itself.
+        if (!source || !source->ReadPixels(x1 + (left - x), y1 + (top - y), w, h, pixels.data(), w * 4))
+            return FALSE;
+        break;
+    default:
+        return FALSE;
+    }
+    bitmap->WritePixels(left, top, w, h, pixels.data(), w * 4);
+    return TRUE;
+}
+
+int MemoryDC::StretchDIBits(int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
+                            int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info,
+                            UINT usage, DWORD rop) {
+    GdiBitmap* target = Bitmap();
+    if (!target || !bits || !info || usage != DIB_RGB_COLORS || rop != SRCCOPY) return 0;
+    graphics::DibFormat dib;
+    try {
+        dib = graphics::ParseDibHeader(reinterpret_cast<const std::uint8_t*>(info), kMaxBitmapInfoBytes).format;
+    } catch (const EInvalidGraphic&) {
+        return 0;
+    }
+    if (!destWidth || !destHeight || !srcWidth || !srcHeight) return 0;
+    const bool mirrorX = (destWidth < 0) != (srcWidth < 0), mirrorY = (destHeight < 0) != (srcHeight < 0);
+    if (destWidth < 0) xDest += destWidth, destWidth = -destWidth;
+    if (destHeight < 0) yDest += destHeight, destHeight = -destHeight;
+    if (srcWidth < 0) xSrc += srcWidth, srcWidth = -srcWidth;
+    if (srcHeight < 0) ySrc += srcHeight, srcHeight = -srcHeight;
+    const int srcTop = dib.topDown ? ySrc : dib.height - ySrc - srcHeight;
+
+    // Only destination columns on the bitmap are computed.
+    const int dx0 = std::max(0, -xDest), dx1 = std::min(destWidth, target->Width() - xDest);
+    if (dx0 >= dx1) return srcHeight;
+    const int span = dx1 - dx0;
+    const std::size_t rowBytes = graphics::DibRowBytes(dib.width, dib.bitCount);
+    const auto* dibBits = static_cast<const std::uint8_t*>(bits);
+    std::vector<Pixel> sourceRow(static_cast<std::size_t>(dib.width));
+    std::vector<Pixel> destRow(static_cast<std::size_t>(span));
+    int unpackedRow = -1;
+    for (int dy = 0; dy < destHeight; ++dy) {
+        const int ty = yDest + dy;
+        if (ty < 0 || ty >= target->Height()) continue;
+        const int sy = srcTop + SourceOffset(mirrorY ? destHeight - 1 - dy : dy, destHeight, srcHeight);
+        if (sy < 0 || sy >= dib.height) continue;
+        if (sy != unpackedRow) {
+            graphics::UnpackDibRow(dib, dibBits + rowBytes * std::size_t(dib.topDown ? sy : dib.height - 1 - sy),
+                                   sourceRow.data());
+            unpackedRow = sy;
+        }
+        // Destination pixels whose source lies outside the DIB keep what they had.
+        target->ReadPixels(xDest + dx0, ty, span, 1, destRow.data(), span * 4);
+        for (int dx = dx0; dx < dx1; ++dx) {
+            const int sx = xSrc + SourceOffset(mirrorX ? destWidth - 1 - dx : dx, destWidth, srcWidth);
+            if (sx >= 0 && sx < dib.width) destRow[std::size_t(dx - dx0)] = sourceRow[std::size_t(sx)];
+        }
+        target->WritePixels(xDest + dx0, ty, span, 1, destRow.data(), span * 4);
+    }
+    return srcHeight;
+}
+
+HDC NewMemoryDC() {
+    auto dc = std::make_unique<MemoryDC>();
+    MemoryDC* raw = dc.get();
+    HDC handle = RegisterDC(std::move(dc));
+    raw->self_ = handle;
+    return handle;
+}
+
+MemoryDC* LookupMemoryDC(HDC hdc) noexcept {
+    DeviceContext* dc = LookupDC(hdc);
+    return dc && dc->Kind() == DCKind::Memory ? static_cast<MemoryDC*>(dc) : nullptr;
+}
+
+int LiveMemoryDCCount() { return LiveDCCount(DCKind::Memory); }
+
+}  // namespace vcl::win32
