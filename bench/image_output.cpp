@@ -1,0 +1,212 @@
+// Capture, save and print of a 1920 x 1080 TOpenGL, each against a raw baseline in the same run:
+//   GetOpenGLBmp      vs a paint plus glReadPixels of the same size into a preallocated buffer
+//   SaveToFile        vs write(2) of the same number of bytes
+//   Print (file printer, fit to a 600-dpi page) vs cairo embedding the same image in a one-page PDF
+// Prints the ratios, and the printed PDF's size against the zlib-compressed image bytes.
+#include <benchmark/benchmark.h>
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <OpenGL.h>
+#include <vcl/Forms.hpp>
+#include <vcl/Printers.hpp>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kW = 1920, kH = 1080;
+const fs::path kDir = fs::temp_directory_path() / ("lumivane-bench-" + std::to_string(getpid()));
+
+// One form with a full-HD TOpenGL that draws a few coloured bands, shared by every benchmark.
+struct Scene {
+    TForm* form;
+    TOpenGL* gl;
+    Scene() {
+        fs::create_directories(kDir);
+        form = new TForm(nullptr);
+        form->SetBounds(0, 0, kW, kH);
+        gl = new TOpenGL(form);
+        gl->SetParent(form);
+        gl->SetBounds(0, 0, kW, kH);
+        gl->ColorUsedForBackground(true);
+        gl->SetColor(0x00402010);
+        gl->OnGLPaint([](TObject*) {
+            glViewport(0, 0, kW, kH);
+            glMatrixMode(GL_PROJECTION);
+            glLoadIdentity();
+            glMatrixMode(GL_MODELVIEW);
+            glLoadIdentity();
+            for (int i = 0; i < 8; ++i) {
+                glColor3ub(static_cast<GLubyte>(i * 32), static_cast<GLubyte>(255 - i * 32), 128);
+                glRectf(-1.0f + i * 0.25f, -1.0f, -0.75f + i * 0.25f, 1.0f);
+            }
+        });
+        form->Show();
+        gl->Repaint();
+    }
+    ~Scene() {
+        delete form;
+        fs::remove_all(kDir);
+    }
+};
+Scene& TheScene() {
+    static Scene s;
+    return s;
+}
+
+void Capture_GetOpenGLBmp(benchmark::State& state) {
+    Scene& s = TheScene();
+    for (auto _ : state) {
+        TBitmap* bmp = s.gl->GetOpenGLBmp();
+        benchmark::DoNotOptimize(bmp);
+        delete bmp;
+    }
+}
+
+void Capture_RawPaintAndReadPixels(benchmark::State& state) {
+    Scene& s = TheScene();
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(kW) * kH * 4);
+    for (auto _ : state) {
+        s.gl->Repaint();
+        glReadPixels(0, 0, kW, kH, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+        benchmark::DoNotOptimize(pixels.data());
+    }
+}
+
+void Save_SaveToFile(benchmark::State& state) {
+    Scene& s = TheScene();
+    std::unique_ptr<TBitmap> bmp(s.gl->GetOpenGLBmp());
+    std::string path = (kDir / "save.bmp").string();
+    for (auto _ : state) bmp->SaveToFile(path);
+    state.counters["bytes"] = static_cast<double>(fs::file_size(path));
+}
+
+void Save_RawWrite(benchmark::State& state) {
+    Scene& s = TheScene();
+    std::unique_ptr<TBitmap> bmp(s.gl->GetOpenGLBmp());
+    std::string probe = (kDir / "probe.bmp").string();
+    bmp->SaveToFile(probe);
+    std::vector<char> bytes(fs::file_size(probe), 'x');
+    std::string path = (kDir / "raw.bin").string();
+    for (auto _ : state) {
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) state.SkipWithError("write");
+        ::close(fd);
+    }
+}
+
+// The page of the file printer: 8 x 11 in at 600 dpi.
+constexpr int kPageW = 4800, kPageH = 6600;
+
+void Print_TOpenGL(benchmark::State& state) {
+    Scene& s = TheScene();
+    std::string pdf = (kDir / "print.pdf").string();
+    TPrinter* printer = Printer();
+    printer->SetFilePrinter(TFilePrinterSetup{pdf, 600, 600, kPageW, kPageH});
+    printer->SetPrinterIndex(printer->FilePrinterIndex());
+    s.gl->PrintScale(ps_PRINT_TO_FIT);
+    for (auto _ : state) s.gl->Print();
+    state.counters["pdf_bytes"] = static_cast<double>(fs::file_size(pdf));
+}
+
+void Print_RawCairo(benchmark::State& state) {
+    Scene& s = TheScene();
+    std::unique_ptr<TBitmap> bmp(s.gl->GetOpenGLBmp());
+    // The same pixels as the printed DIB, as a cairo image.
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kW, kH);
+    unsigned char* data = cairo_image_surface_get_data(image);
+    int stride = cairo_image_surface_get_stride(image);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            TColor c = bmp->Canvas()->Pixels[x][y];
+            auto* px = reinterpret_cast<std::uint32_t*>(data + y * stride) + x;
+            *px = static_cast<std::uint32_t>((c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF));
+        }
+    cairo_surface_mark_dirty(image);
+    std::string pdf = (kDir / "raw.pdf").string();
+    double scale = 72.0 / 600.0;
+    double destW = kPageW, destH = static_cast<double>(kH) * kPageW / kW;
+    for (auto _ : state) {
+        cairo_surface_t* page = cairo_pdf_surface_create(pdf.c_str(), kPageW * scale, kPageH * scale);
+        cairo_t* cr = cairo_create(page);
+        cairo_scale(cr, scale * destW / kW, scale * destH / kH);
+        cairo_set_source_surface(cr, image, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_finish(page);
+        cairo_surface_destroy(page);
+    }
+    cairo_surface_destroy(image);
+}
+
+BENCHMARK(Capture_GetOpenGLBmp)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Capture_RawPaintAndReadPixels)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Save_SaveToFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Save_RawWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Print_TOpenGL)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Print_RawCairo)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> perIteration;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.iterations > 0) perIteration[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Ratio(const char* what, const char* a, const char* b) {
+        std::string ka = std::string(a) + "/real_time", kb = std::string(b) + "/real_time";
+        if (perIteration.count(ka) && perIteration.count(kb))
+            std::printf("%-40s %.3f\n", what, perIteration[ka] / perIteration[kb]);
+    }
+};
+
+// The zlib-compressed size of the picture's 24-bit pixels, against which the PDF is measured.
+std::size_t CompressedImageBytes() {
+    Scene& s = TheScene();
+    std::unique_ptr<TBitmap> bmp(s.gl->GetOpenGLBmp());
+    std::vector<unsigned char> rgb;
+    rgb.reserve(static_cast<std::size_t>(kW) * kH * 3);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            TColor c = bmp->Canvas()->Pixels[x][y];
+            rgb.push_back(static_cast<unsigned char>(c & 0xFF));
+            rgb.push_back(static_cast<unsigned char>(c >> 8 & 0xFF));
+            rgb.push_back(static_cast<unsigned char>(c >> 16 & 0xFF));
+        }
+    uLongf size = compressBound(rgb.size());
+    std::vector<unsigned char> out(size);
+    compress2(out.data(), &size, rgb.data(), rgb.size(), Z_DEFAULT_COMPRESSION);
+    return size;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.Ratio("GetOpenGLBmp / paint + glReadPixels:", "Capture_GetOpenGLBmp", "Capture_RawPaintAndReadPixels");
+    reporter.Ratio("SaveToFile / write(2):", "Save_SaveToFile", "Save_RawWrite");
+    reporter.Ratio("Print / cairo PDF:", "Print_TOpenGL", "Print_RawCairo");
+    std::string pdf = (kDir / "print.pdf").string();
+    if (fs::exists(pdf)) {
+        double ratio = static_cast<double>(fs::file_size(pdf)) / static_cast<double>(CompressedImageBytes());
+        std::printf("%-40s %.3f\n", "printed PDF / zlib-compressed image:", ratio);
+    }
+    return 0;
+}
