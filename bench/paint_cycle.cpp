@@ -1,7 +1,7 @@
 // The paint cycle of a visible TOpenGL (Repaint: paint message, background rule, clear, present)
 // against a raw loop that issues the same GL work directly on one EGL context and two pbuffers,
 // presenting the way the headless backend does. Both render on the same kind of EGL config: the
-// one the control's default request is granted (8-8-8-8 with a 32-bit depth buffer). Prints both
+// one the control's default request is granted (8-8-8-8, depth 24, stencil 8). Prints both
 // and their ratio per size.
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -48,7 +48,7 @@ struct RawEgl {
         eglBindAPI(EGL_OPENGL_API);
         const EGLint attrs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
                                 EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
-                                EGL_DEPTH_SIZE, 32, EGL_NONE};
+                                EGL_DEPTH_SIZE, 24, EGL_STENCIL_SIZE, 8, EGL_NONE};
         EGLConfig config;
         EGLint n = 0;
         if (!eglChooseConfig(display, attrs, &config, 1, &n) || n < 1) return false;

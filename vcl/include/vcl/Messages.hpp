@@ -1,0 +1,133 @@
+// Messages: window message identifiers and the framework's message records. Every record begins
+// with Msg and has the size and layout of TMessage, so a TMessage can be viewed as any of them:
+//
+//   offset  0  Msg      (UINT, then 4 bytes of filler on 64-bit)
+//   offset  8  WParam   (the message's wParam, in the record's own terms)
+//   offset 16  LParam
+//   offset 24  Result   (what the handler answers; the window procedure returns it)
+#pragma once
+
+#include <cstddef>
+
+#include "vcl/Windows.hpp"
+
+namespace vcl {
+
+// ---- Message identifiers ----------------------------------------------------------------------
+
+constexpr UINT WM_NULL = 0x0000;
+constexpr UINT WM_CREATE = 0x0001;
+constexpr UINT WM_DESTROY = 0x0002;
+constexpr UINT WM_MOVE = 0x0003;
+constexpr UINT WM_SIZE = 0x0005;
+constexpr UINT WM_ACTIVATE = 0x0006;
+constexpr UINT WM_SETFOCUS = 0x0007;
+constexpr UINT WM_KILLFOCUS = 0x0008;
+constexpr UINT WM_ENABLE = 0x000A;
+constexpr UINT WM_SETREDRAW = 0x000B;
+constexpr UINT WM_SETTEXT = 0x000C;
+constexpr UINT WM_GETTEXT = 0x000D;
+constexpr UINT WM_GETTEXTLENGTH = 0x000E;
+constexpr UINT WM_PAINT = 0x000F;
+constexpr UINT WM_CLOSE = 0x0010;
+constexpr UINT WM_QUIT = 0x0012;
+constexpr UINT WM_ERASEBKGND = 0x0014;
+constexpr UINT WM_SHOWWINDOW = 0x0018;
+constexpr UINT WM_SETCURSOR = 0x0020;
+constexpr UINT WM_WINDOWPOSCHANGING = 0x0046;
+constexpr UINT WM_WINDOWPOSCHANGED = 0x0047;
+constexpr UINT WM_NCCREATE = 0x0081;
+constexpr UINT WM_NCDESTROY = 0x0082;
+constexpr UINT WM_NCCALCSIZE = 0x0083;
+constexpr UINT WM_NCPAINT = 0x0085;
+constexpr UINT WM_KEYDOWN = 0x0100;
+constexpr UINT WM_KEYUP = 0x0101;
+constexpr UINT WM_CHAR = 0x0102;
+constexpr UINT WM_TIMER = 0x0113;
+constexpr UINT WM_MOUSEMOVE = 0x0200;
+constexpr UINT WM_LBUTTONDOWN = 0x0201;
+constexpr UINT WM_LBUTTONUP = 0x0202;
+constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
+constexpr UINT WM_RBUTTONDOWN = 0x0204;
+constexpr UINT WM_RBUTTONUP = 0x0205;
+constexpr UINT WM_MBUTTONDOWN = 0x0207;
+constexpr UINT WM_MBUTTONUP = 0x0208;
+constexpr UINT WM_PARENTNOTIFY = 0x0210;
+constexpr UINT WM_QUERYNEWPALETTE = 0x030F;
+constexpr UINT WM_PALETTEISCHANGING = 0x0310;
+constexpr UINT WM_PALETTECHANGED = 0x0311;
+constexpr UINT WM_USER = 0x0400;
+
+// WM_SIZE wParam.
+constexpr WPARAM SIZE_RESTORED = 0;
+constexpr WPARAM SIZE_MINIMIZED = 1;
+constexpr WPARAM SIZE_MAXIMIZED = 2;
+
+// ---- Message records --------------------------------------------------------------------------
+
+struct TMessage {
+    UINT Msg;
+    UINT MsgFiller;
+    WPARAM WParam;
+    LPARAM LParam;
+    LRESULT Result;
+};
+
+struct TWMNoParams {
+    UINT Msg;
+    UINT MsgFiller;
+    WPARAM Unused0;
+    LPARAM Unused1;
+    LRESULT Result;
+};
+
+struct TWMCreate {
+    UINT Msg;
+    UINT MsgFiller;
+    WPARAM Unused;
+    CREATESTRUCTA* CreateStruct;
+    LRESULT Result;
+};
+
+struct TWMPaint {
+    UINT Msg;
+    UINT MsgFiller;
+    HDC DC;
+    LPARAM Unused;
+    LRESULT Result;
+};
+
+struct TWMEraseBkgnd {
+    UINT Msg;
+    UINT MsgFiller;
+    HDC DC;
+    LPARAM Unused;
+    LRESULT Result;
+};
+
+// lParam of WM_SIZE holds the new client width in its low word and the height in the next one.
+struct TWMSize {
+    UINT Msg;
+    UINT MsgFiller;
+    WPARAM SizeType;
+    WORD Width;
+    WORD Height;
+    DWORD SizeFiller;
+    LRESULT Result;
+};
+
+#define VCL_CHECK_MESSAGE_LAYOUT(T, second)                                   \
+    static_assert(sizeof(T) == sizeof(TMessage), #T " has TMessage's size"); \
+    static_assert(offsetof(T, Msg) == 0 && offsetof(T, second) == offsetof(TMessage, WParam)); \
+    static_assert(offsetof(T, Result) == offsetof(TMessage, Result))
+VCL_CHECK_MESSAGE_LAYOUT(TWMNoParams, Unused0);
+VCL_CHECK_MESSAGE_LAYOUT(TWMCreate, Unused);
+VCL_CHECK_MESSAGE_LAYOUT(TWMPaint, DC);
+VCL_CHECK_MESSAGE_LAYOUT(TWMEraseBkgnd, DC);
+VCL_CHECK_MESSAGE_LAYOUT(TWMSize, SizeType);
+#undef VCL_CHECK_MESSAGE_LAYOUT
+static_assert(offsetof(TWMCreate, CreateStruct) == offsetof(TMessage, LParam));
+static_assert(offsetof(TWMSize, Width) == offsetof(TMessage, LParam));
+static_assert(offsetof(TWMSize, Height) == offsetof(TMessage, LParam) + 2);
+
+}  // namespace vcl

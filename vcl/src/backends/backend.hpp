@@ -1,0 +1,108 @@
+// The backend seam: the one table of operations through which the win32 layer reaches a window
+// system and OpenGL. The win32 layer keeps all Win32 bookkeeping (handles, messages, the per-thread
+// current HGLRC, format matching); a backend only owns drawables and rendering contexts:
+//
+//   - a Surface is a window's drawable (headless: pbuffers the size of the window; x11: an X
+//     window with an EGL window surface). It has no pixel format until SetSurfaceFormat.
+//   - a Context is a rendering context made for the pixel format of the surface it was created on.
+//   - pixel formats are numbered from 1, as Win32 numbers them, and described as
+//     PIXELFORMATDESCRIPTORs.
+//
+// The backend is chosen once, at the first call of Active(): LUMIVANE_BACKEND=headless|x11; when
+// unset, x11 if an x11 backend is compiled in and DISPLAY opens, else headless. Asking for x11
+// when none is available quietly gives headless. Tests may wrap the active backend in the
+// recording decorator (recording/recording_backend.hpp), which forwards every operation.
+//
+// Operations are plain function pointers so that the paint path (MakeCurrent, SwapBuffers) costs
+// one indirect call. None of them may allocate with operator new on that path.
+#pragma once
+
+#include <cstdint>
+
+#include "vcl/Windows.hpp"
+
+namespace vcl::backends {
+
+// Each backend derives its own surface and context from these and casts back in its operations.
+struct Surface {};
+struct Context {};
+
+struct ScreenMetrics {
+    int pixelsPerInchX;
+    int pixelsPerInchY;
+    int width;  // pixels
+    int height;
+    int bitsPerPixel;
+};
+
+// Win32 entry points that the layer reports through NoteWin32Call, so that a decorator can count
+// calls as the application made them (a refused SetPixelFormat never reaches SetSurfaceFormat; a
+// wglMakeCurrent of the context already current never reaches MakeCurrent).
+enum class Win32Call : int {
+    ChoosePixelFormat,
+    SetPixelFormat,
+    DescribePixelFormat,
+    GetPixelFormat,
+    wglCreateContext,
+    wglDeleteContext,
+    wglMakeCurrent,
+    wglGetCurrentContext,
+    SwapBuffers,
+    CreatePalette,
+    SelectPalette,
+    RealizePalette,
+    DeleteObject,
+    GetDC,
+    ReleaseDC,
+    Count
+};
+
+struct Backend {
+    const char* name;
+
+    ScreenMetrics (*GetScreenMetrics)();
+
+    // Pixel formats, 1..PixelFormatCount().
+    int (*PixelFormatCount)();
+    bool (*DescribePixelFormat)(int format, PIXELFORMATDESCRIPTOR* out);
+
+    // Window surfaces. parent is the surface of the parent window (null for a top-level one);
+    // the headless backend ignores it, an X11 one nests its windows with it.
+    Surface* (*CreateSurface)(Surface* parent, int width, int height);
+    void (*DestroySurface)(Surface* surface);
+    bool (*ResizeSurface)(Surface* surface, int width, int height);
+    // Gives the surface its one pixel format; false when the format is unknown or refused.
+    bool (*SetSurfaceFormat)(Surface* surface, int format);
+
+    // Rendering contexts, for the surface's pixel format (null when it has none or on failure).
+    Context* (*CreateContext)(Surface* surface);
+    void (*DeleteContext)(Context* context);
+    // Binds context to surface on the calling thread; (null, null) unbinds.
+    bool (*MakeCurrent)(Surface* surface, Context* context);
+    // Presents the back buffer of a double-buffered surface (a single-buffered one is flushed).
+    bool (*SwapBuffers)(Surface* surface);
+
+    // What the surface shows, as win32::ReadWindowPixels lays it out.
+    bool (*ReadPixels)(Surface* surface, int x, int y, int w, int h, std::uint32_t* bgra,
+                       int strideBytes);
+    // The window's realised palette (entries copied); palette formats show their pixels through it.
+    bool (*RealizePalette)(Surface* surface, const PALETTEENTRY* entries, int count);
+
+    // Told about every Win32 call of the list above; a real backend does nothing with it.
+    void (*NoteWin32Call)(Win32Call call);
+};
+
+// The backend in use (chosen on the first call; the recording decorator while one is installed).
+const Backend& Active() noexcept;
+
+// Replaces the active backend and returns the one it replaces. For the recording decorator: the
+// new table must forward to the old one, whose surfaces and contexts stay the ones in use.
+const Backend& Exchange(const Backend& replacement) noexcept;
+
+// The backend start-up chose (never the decorator).
+const Backend& Chosen() noexcept;
+
+// Reports a Win32 entry call to the active backend.
+inline void Note(Win32Call call) noexcept { Active().NoteWin32Call(call); }
+
+}  // namespace vcl::backends

@@ -1,0 +1,59 @@
+// The headless backend's table of operations.
+//
+// Windows exist only as EGL pbuffers on Mesa's surfaceless platform
+// (eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, NULL)); rendering
+// is desktop OpenGL in a compatibility-profile context (eglBindAPI(EGL_OPENGL_API)) through
+// glvnd's libEGL and libOpenGL, usually llvmpipe. The files beside this one:
+//   egl_display      the display: started lazily, once per process; terminated at exit
+//   pixel_formats    the Win32 format list made from the EGL configs, plus 8-bit palette formats
+//   window_surface   a window's pbuffers, re-created on resize; reading what the window shows
+//   rendering_context contexts, per-thread binding, SwapBuffers
+//   presentation     what SwapBuffers does at the EGL/GL level (and what a raw loop must repeat)
+//   pbuffer_access   reading and clearing pbuffers with the backend's own context
+//   palette_quantize how a palette format's pixels look through the realised palette
+// The screen is fictitious: 1920 x 1080 at 96 pixels per inch, 32 bits per pixel.
+#include "backends/headless/headless_backend.hpp"
+
+#include "backends/headless/pixel_formats.hpp"
+#include "backends/headless/rendering_context.hpp"
+#include "backends/headless/window_surface.hpp"
+
+namespace vcl::backends {
+namespace {
+
+ScreenMetrics HeadlessScreen() { return {96, 96, 1920, 1080, 32}; }
+
+int HeadlessFormatCount() { return static_cast<int>(headless::Formats().size()); }
+
+bool HeadlessDescribe(int format, PIXELFORMATDESCRIPTOR* out) {
+    const headless::Format* f = headless::FindFormat(format);
+    if (!f || !out) return false;
+    *out = f->pfd;
+    return true;
+}
+
+void IgnoreWin32Call(Win32Call) {}
+
+const Backend kHeadless = {
+    "headless",
+    HeadlessScreen,
+    HeadlessFormatCount,
+    HeadlessDescribe,
+    headless::CreateSurface,
+    headless::DestroySurface,
+    headless::ResizeSurface,
+    headless::SetSurfaceFormat,
+    headless::CreateContext,
+    headless::DeleteContext,
+    headless::MakeCurrent,
+    headless::SwapBuffers,
+    headless::ReadPixels,
+    headless::RealizePalette,
+    IgnoreWin32Call,
+};
+
+}  // namespace
+
+const Backend& HeadlessBackend() { return kHeadless; }
+
+}  // namespace vcl::backends

@@ -1,0 +1,11 @@
+// The headless backend: windows are EGL pbuffers on Mesa's surfaceless platform, rendered by
+// desktop OpenGL (compatibility profile). The default backend; see headless_backend.cpp.
+#pragma once
+
+#include "backends/backend.hpp"
+
+namespace vcl::backends {
+
+const Backend& HeadlessBackend();
+
+}  // namespace vcl::backends

@@ -1,0 +1,24 @@
+// Reading and clearing a window's pbuffers from outside the context that renders into them, with
+// an internal context of the backend. The calling thread's binding is saved and restored around
+// the work, and the caller's pending drawing is flushed first, so that what is read is what was
+// drawn. One access at a time (a lock): not for the paint path.
+#pragma once
+
+#include <EGL/egl.h>
+
+#include <cstdint>
+
+namespace vcl::backends::headless {
+
+// Reads w x h pixels at (x, glY) in GL's bottom-up coordinates into rows of dst, bottom row first,
+// tightly packed, as 32-bit words 0xAARRGGBB (bytes B, G, R, A).
+bool ReadPbuffer(EGLSurface surface, EGLConfig config, int x, int glY, int w, int h,
+                 std::uint32_t* dst);
+
+// Fills the pbuffer with black (new and re-created pbuffers start black, not with leftovers).
+bool ClearPbuffer(EGLSurface surface, EGLConfig config);
+
+// Compatibility-profile desktop OpenGL, so that OpenGL 1.1 immediate mode works; no sharing.
+EGLContext CreateCompatibilityContext(EGLDisplay display, EGLConfig config);
+
+}  // namespace vcl::backends::headless

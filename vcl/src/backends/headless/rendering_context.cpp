@@ -1,0 +1,89 @@
+// Rendering contexts, binding and presentation of the headless backend.
+#include "backends/headless/rendering_context.hpp"
+
+#include "backends/headless/egl_display.hpp"
+#include "backends/headless/pbuffer_access.hpp"
+#include "backends/headless/presentation.hpp"
+
+namespace vcl::backends::headless {
+namespace {
+
+// What the calling thread bound through MakeCurrent. The surface is named by its serial so that a
+// new surface at the address of a dead one is never taken for it.
+struct ThreadBinding {
+    std::uint64_t surfaceSerial = 0;
+    RenderingContext* context = nullptr;
+};
+thread_local ThreadBinding t_binding;
+
+bool BoundHere(const WindowSurface& s) {
+    return t_binding.context && t_binding.surfaceSerial == s.serial;
+}
+
+}  // namespace
+
+Context* CreateContext(Surface* surface) {
+    WindowSurface* s = AsWindowSurface(surface);
+    EGLDisplay d = Display();
+    if (!s || !s->format || d == EGL_NO_DISPLAY) return nullptr;
+    EGLContext egl = CreateCompatibilityContext(d, s->format->config);
+    if (egl == EGL_NO_CONTEXT) return nullptr;
+    auto* c = new RenderingContext;
+    c->egl = egl;
+    c->format = s->format;
+    return c;
+}
+
+void DeleteContext(Context* context) {
+    auto* c = static_cast<RenderingContext*>(context);
+    if (!c) return;
+    EGLDisplay d = Display();
+    if (t_binding.context == c) {
+        eglMakeCurrent(d, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        t_binding = {};
+    }
+    eglDestroyContext(d, c->egl);
+    delete c;
+}
+
+bool MakeCurrent(Surface* surface, Context* context) {
+    EGLDisplay d = Display();
+    if (d == EGL_NO_DISPLAY) return false;
+    if (!surface && !context) {
+        eglMakeCurrent(d, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        t_binding = {};
+        return true;
+    }
+    WindowSurface* s = AsWindowSurface(surface);
+    auto* c = static_cast<RenderingContext*>(context);
+    if (!s || !c || !s->format || s->back == EGL_NO_SURFACE) return false;
+    if (!eglMakeCurrent(d, s->back, s->back, c->egl)) return false;
+    t_binding = {s->serial, c};
+    return true;
+}
+
+bool SwapBuffers(Surface* surface) {
+    WindowSurface* s = AsWindowSurface(surface);
+    if (!s || !s->format) return false;
+    bool here = BoundHere(*s);
+    if (!s->format->doubleBuffered) {
+        if (here) glFlush();
+        return true;
+    }
+    if (here) return PresentExchange(Display(), t_binding.context->egl, s->back, s->front);
+    // Nobody renders into it on this thread: there is nothing to flush, only the exchange.
+    std::swap(s->back, s->front);
+    return true;
+}
+
+void RebindAfterRecreate(const WindowSurface& s) {
+    if (BoundHere(s)) eglMakeCurrent(Display(), s.back, s.back, t_binding.context->egl);
+}
+
+void ForgetSurface(const WindowSurface& s) {
+    if (!BoundHere(s)) return;
+    eglMakeCurrent(Display(), EGL_NO_SURFACE, EGL_NO_SURFACE, t_binding.context->egl);
+    t_binding.surfaceSerial = 0;
+}
+
+}  // namespace vcl::backends::headless

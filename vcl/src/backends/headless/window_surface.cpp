@@ -1,0 +1,137 @@
+// Window surfaces of the headless backend: pbuffers that follow the window's size.
+#include "backends/headless/window_surface.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <utility>
+
+#include "backends/headless/egl_display.hpp"
+#include "backends/headless/palette_quantize.hpp"
+#include "backends/headless/pbuffer_access.hpp"
+#include "backends/headless/rendering_context.hpp"
+
+namespace vcl::backends::headless {
+namespace {
+
+std::atomic<std::uint64_t> g_nextSerial{1};
+
+struct Pbuffers {
+    EGLSurface back = EGL_NO_SURFACE;
+    EGLSurface front = EGL_NO_SURFACE;
+};
+
+EGLSurface CreatePbuffer(EGLDisplay d, EGLConfig config, int width, int height) {
+    // EGL pbuffers cannot be empty; a 0-sized window keeps a 1 x 1 one that nothing reads.
+    const EGLint attribs[] = {EGL_WIDTH, std::max(width, 1), EGL_HEIGHT, std::max(height, 1), EGL_NONE};
+    EGLSurface s = eglCreatePbufferSurface(d, config, attribs);
+    if (s != EGL_NO_SURFACE) ClearPbuffer(s, config);
+    return s;
+}
+
+void DestroyPbuffers(EGLDisplay d, const Pbuffers& p) {
+    if (p.front != EGL_NO_SURFACE && p.front != p.back) eglDestroySurface(d, p.front);
+    if (p.back != EGL_NO_SURFACE) eglDestroySurface(d, p.back);
+}
+
+bool CreatePbuffers(const Format& f, int width, int height, Pbuffers& out) {
+    EGLDisplay d = Display();
+    if (d == EGL_NO_DISPLAY) return false;
+    Pbuffers p;
+    p.back = CreatePbuffer(d, f.config, width, height);
+    p.front = f.doubleBuffered ? CreatePbuffer(d, f.config, width, height) : p.back;
+    if (p.back == EGL_NO_SURFACE || p.front == EGL_NO_SURFACE) {
+        DestroyPbuffers(d, p);
+        return false;
+    }
+    out = p;
+    return true;
+}
+
+std::uint32_t* Row(std::uint32_t* base, int strideBytes, int y) {
+    return reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(base) +
+                                            static_cast<std::ptrdiff_t>(y) * strideBytes);
+}
+
+}  // namespace
+
+Surface* CreateSurface(Surface* /*parent*/, int width, int height) {
+    auto* s = new WindowSurface;
+    s->serial = g_nextSerial.fetch_add(1);
+    s->width = std::max(width, 0);
+    s->height = std::max(height, 0);
+    return s;
+}
+
+void DestroySurface(Surface* surface) {
+    WindowSurface* s = AsWindowSurface(surface);
+    if (!s) return;
+    ForgetSurface(*s);
+    if (s->format) DestroyPbuffers(Display(), {s->back, s->front});
+    delete s;
+}
+
+bool SetSurfaceFormat(Surface* surface, int format) {
+    WindowSurface* s = AsWindowSurface(surface);
+    const Format* f = FindFormat(format);
+    if (!s || !f || s->format) return false;
+    Pbuffers p;
+    if (!CreatePbuffers(*f, s->width, s->height, p)) return false;
+    s->format = f;
+    s->back = p.back;
+    s->front = p.front;
+    return true;
+}
+
+bool ResizeSurface(Surface* surface, int width, int height) {
+    WindowSurface* s = AsWindowSurface(surface);
+    if (!s) return false;
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == s->width && height == s->height) return true;
+    if (s->format) {
+        Pbuffers fresh;
+        if (!CreatePbuffers(*s->format, width, height, fresh)) return false;
+        Pbuffers old{s->back, s->front};
+        s->back = fresh.back;
+        s->front = fresh.front;
+        RebindAfterRecreate(*s);
+        // EGL defers the deletion of a pbuffer that some thread still has bound.
+        DestroyPbuffers(Display(), old);
+    }
+    s->width = width;
+    s->height = height;
+    return true;
+}
+
+bool ReadPixels(Surface* surface, int x, int y, int w, int h, std::uint32_t* bgra, int strideBytes) {
+    WindowSurface* s = AsWindowSurface(surface);
+    if (!s || !bgra || w <= 0 || h <= 0 || strideBytes < w * 4) return false;
+    for (int row = 0; row < h; ++row) std::memset(Row(bgra, strideBytes, row), 0, static_cast<std::size_t>(w) * 4);
+    if (!s->format) return true;
+
+    // The part of the request that lies on the window.
+    int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    int x1 = std::min(x + w, s->width), y1 = std::min(y + h, s->height);
+    if (x0 >= x1 || y0 >= y1) return true;
+    int cw = x1 - x0, ch = y1 - y0;
+
+    std::vector<std::uint32_t> bottomUp(static_cast<std::size_t>(cw) * static_cast<std::size_t>(ch));
+    if (!ReadPbuffer(s->front, s->format->config, x0, s->height - y1, cw, ch, bottomUp.data())) return false;
+    for (int row = 0; row < ch; ++row) {
+        const std::uint32_t* src = bottomUp.data() + static_cast<std::size_t>(ch - 1 - row) * static_cast<std::size_t>(cw);
+        std::uint32_t* dst = Row(bgra, strideBytes, y0 - y + row) + (x0 - x);
+        for (int i = 0; i < cw; ++i) dst[i] = src[i] & 0x00FFFFFF;
+    }
+    QuantizeThroughPalette(*s->format, s->palette, Row(bgra, strideBytes, y0 - y) + (x0 - x), cw, ch, strideBytes);
+    return true;
+}
+
+bool RealizePalette(Surface* surface, const PALETTEENTRY* entries, int count) {
+    WindowSurface* s = AsWindowSurface(surface);
+    if (!s || count < 0 || (count > 0 && !entries)) return false;
+    s->palette.assign(entries, entries + count);
+    return true;
+}
+
+}  // namespace vcl::backends::headless

@@ -1,0 +1,186 @@
+#include "backends/recording/recording_backend.hpp"
+
+#include <mutex>
+
+namespace vcl::backends {
+namespace {
+
+// One recorder for the process, reused by every install: a call that loaded the forwarding table
+// just before RemoveRecorder may still be running through it, so it never goes away.
+RecordingBackend& TheRecorder() {
+    static RecordingBackend* const recorder = new RecordingBackend;
+    return *recorder;
+}
+bool g_installed = false;
+std::mutex g_installLock;
+
+int Index(Operation op) { return static_cast<int>(op); }
+
+}  // namespace
+
+// The table that forwards to the wrapped backend; friends of RecordingBackend.
+struct RecorderOps {
+    static RecordingBackend& R() { return TheRecorder(); }
+    static const Backend& W() { return *R().wrapped_; }
+    static void Count(Operation op) { R().operationCalls_[Index(op)].fetch_add(1, std::memory_order_relaxed); }
+
+    static ScreenMetrics GetScreenMetrics() {
+        Count(Operation::GetScreenMetrics);
+        return W().GetScreenMetrics();
+    }
+    static int PixelFormatCount() {
+        Count(Operation::PixelFormatCount);
+        if (R().paletteOnly_) return static_cast<int>(R().paletteFormats_.size());
+        return W().PixelFormatCount();
+    }
+    static bool DescribePixelFormat(int format, PIXELFORMATDESCRIPTOR* out) {
+        Count(Operation::DescribePixelFormat);
+        if (R().Failing(Operation::DescribePixelFormat)) return false;
+        return W().DescribePixelFormat(R().ToWrapped(format), out);
+    }
+    static Surface* CreateSurface(Surface* parent, int width, int height) {
+        Count(Operation::CreateSurface);
+        if (R().Failing(Operation::CreateSurface)) return nullptr;
+        return W().CreateSurface(parent, width, height);
+    }
+    static void DestroySurface(Surface* s) {
+        Count(Operation::DestroySurface);
+        W().DestroySurface(s);
+    }
+    static bool ResizeSurface(Surface* s, int width, int height) {
+        Count(Operation::ResizeSurface);
+        if (R().Failing(Operation::ResizeSurface)) return false;
+        return W().ResizeSurface(s, width, height);
+    }
+    static bool SetSurfaceFormat(Surface* s, int format) {
+        Count(Operation::SetSurfaceFormat);
+        if (R().Failing(Operation::SetSurfaceFormat)) return false;
+        return W().SetSurfaceFormat(s, R().ToWrapped(format));
+    }
+    static Context* CreateContext(Surface* s) {
+        Count(Operation::CreateContext);
+        if (R().Failing(Operation::CreateContext)) return nullptr;
+        return W().CreateContext(s);
+    }
+    static void DeleteContext(Context* c) {
+        Count(Operation::DeleteContext);
+        W().DeleteContext(c);
+    }
+    static bool MakeCurrent(Surface* s, Context* c) {
+        Count(Operation::MakeCurrent);
+        if (R().Failing(Operation::MakeCurrent)) return false;
+        return W().MakeCurrent(s, c);
+    }
+    static bool SwapBuffers(Surface* s) {
+        Count(Operation::SwapBuffers);
+        if (R().Failing(Operation::SwapBuffers)) return false;
+        return W().SwapBuffers(s);
+    }
+    static bool ReadPixels(Surface* s, int x, int y, int w, int h, std::uint32_t* bgra, int stride) {
+        Count(Operation::ReadPixels);
+        if (R().Failing(Operation::ReadPixels)) return false;
+        return W().ReadPixels(s, x, y, w, h, bgra, stride);
+    }
+    static bool RealizePalette(Surface* s, const PALETTEENTRY* entries, int count) {
+        Count(Operation::RealizePalette);
+        if (R().Failing(Operation::RealizePalette)) return false;
+        return W().RealizePalette(s, entries, count);
+    }
+    static void NoteWin32Call(Win32Call call) {
+        R().win32Calls_[static_cast<int>(call)].fetch_add(1, std::memory_order_relaxed);
+        W().NoteWin32Call(call);
+    }
+
+    static const Backend kTable;
+};
+
+const Backend RecorderOps::kTable = {
+    "recording",
+    RecorderOps::GetScreenMetrics,
+    RecorderOps::PixelFormatCount,
+    RecorderOps::DescribePixelFormat,
+    RecorderOps::CreateSurface,
+    RecorderOps::DestroySurface,
+    RecorderOps::ResizeSurface,
+    RecorderOps::SetSurfaceFormat,
+    RecorderOps::CreateContext,
+    RecorderOps::DeleteContext,
+    RecorderOps::MakeCurrent,
+    RecorderOps::SwapBuffers,
+    RecorderOps::ReadPixels,
+    RecorderOps::RealizePalette,
+    RecorderOps::NoteWin32Call,
+};
+
+int RecordingBackend::Calls(Operation op) const { return operationCalls_[Index(op)].load(); }
+int RecordingBackend::Calls(Win32Call call) const { return win32Calls_[static_cast<int>(call)].load(); }
+
+void RecordingBackend::ResetCounts() {
+    for (auto& c : operationCalls_) c.store(0);
+    for (auto& c : win32Calls_) c.store(0);
+}
+
+void RecordingBackend::Fail(Operation op, int times) { failuresLeft_[Index(op)].store(times); }
+void RecordingBackend::Heal(Operation op) { failuresLeft_[Index(op)].store(0); }
+void RecordingBackend::HealAll() {
+    for (auto& f : failuresLeft_) f.store(0);
+}
+
+bool RecordingBackend::Failing(Operation op) {
+    std::atomic<int>& left = failuresLeft_[Index(op)];
+    int n = left.load();
+    while (n != 0) {
+        if (n == kAlways) return true;
+        if (left.compare_exchange_weak(n, n - 1)) return true;
+    }
+    return false;
+}
+
+void RecordingBackend::OfferOnlyPaletteFormats(bool on) {
+    if (on) {
+        paletteFormats_.clear();
+        int count = wrapped_->PixelFormatCount();
+        for (int i = 1; i <= count; ++i) {
+            PIXELFORMATDESCRIPTOR f{};
+            if (wrapped_->DescribePixelFormat(i, &f) && (f.dwFlags & PFD_NEED_PALETTE)) paletteFormats_.push_back(i);
+        }
+    }
+    paletteOnly_.store(on);
+}
+
+int RecordingBackend::ToWrapped(int format) const {
+    if (!paletteOnly_) return format;
+    if (format < 1 || format > static_cast<int>(paletteFormats_.size())) return 0;
+    return paletteFormats_[static_cast<std::size_t>(format - 1)];
+}
+
+RecordingBackend& InstallRecorder() {
+    std::lock_guard<std::mutex> g(g_installLock);
+    RecordingBackend& r = TheRecorder();
+    if (!g_installed) {
+        r.ResetCounts();
+        r.HealAll();
+        r.paletteOnly_.store(false);
+        r.wrapped_ = &Active();
+        Exchange(RecorderOps::kTable);
+        g_installed = true;
+    }
+    return r;
+}
+
+void RemoveRecorder() {
+    std::lock_guard<std::mutex> g(g_installLock);
+    if (!g_installed) return;
+    RecordingBackend& r = TheRecorder();
+    Exchange(*r.wrapped_);
+    r.HealAll();
+    r.paletteOnly_.store(false);
+    g_installed = false;
+}
+
+RecordingBackend* InstalledRecorder() {
+    std::lock_guard<std::mutex> g(g_installLock);
+    return g_installed ? &TheRecorder() : nullptr;
+}
+
+}  // namespace vcl::backends

@@ -1,0 +1,129 @@
+// Showing, moving and sizing windows; their rectangles; screen metrics.
+#include <algorithm>
+
+#include "backends/backend.hpp"
+#include "vcl/Messages.hpp"
+#include "win32/last_error.hpp"
+#include "win32/window.hpp"
+
+namespace vcl::win32 {
+
+bool WindowVisible(const Window& w) {
+    for (const Window* v = &w; v; v = LookupWindow(v->parent))
+        if (!(v->style & WS_VISIBLE)) return false;
+    return true;
+}
+
+namespace {
+
+// The window's top-left corner on the screen: the sum of its and its ancestors' positions.
+POINT ScreenOrigin(const Window& w) {
+    POINT p{0, 0};
+    for (const Window* v = &w; v; v = LookupWindow(v->parent)) p.x += v->x, p.y += v->y;
+    return p;
+}
+
+}  // namespace
+
+}  // namespace vcl::win32
+
+namespace vcl {
+
+using win32::FailWith;
+using win32::LookupWindow;
+using win32::Window;
+
+BOOL IsWindowVisible(HWND hWnd) {
+    Window* w = LookupWindow(hWnd);
+    return w && win32::WindowVisible(*w) ? TRUE : FALSE;
+}
+
+BOOL ShowWindow(HWND hWnd, int nCmdShow) {
+    Window* w = LookupWindow(hWnd);
+    if (!w) return FailWith(ERROR_INVALID_WINDOW_HANDLE, FALSE);
+    BOOL wasVisible = (w->style & WS_VISIBLE) ? TRUE : FALSE;
+    BOOL show = nCmdShow == SW_HIDE ? FALSE : TRUE;
+    if (show == wasVisible) return wasVisible;
+    SendMessageA(hWnd, WM_SHOWWINDOW, static_cast<WPARAM>(show), 0);
+    if ((w = LookupWindow(hWnd)) == nullptr) return wasVisible;
+    if (show) {
+        w->style |= WS_VISIBLE;
+        win32::AddToUpdate(*w, nullptr, true);
+    } else {
+        w->style &= ~WS_VISIBLE;
+    }
+    return wasVisible;
+}
+
+BOOL SetWindowPos(HWND hWnd, HWND /*hWndInsertAfter*/, int X, int Y, int cx, int cy, UINT uFlags) {
+    Window* w = LookupWindow(hWnd);
+    if (!w) return FailWith(ERROR_INVALID_WINDOW_HANDLE, FALSE);
+    WINDOWPOS pos{hWnd, nullptr, X, Y, std::max(cx, 0), std::max(cy, 0), uFlags};
+    if (uFlags & SWP_NOMOVE) pos.x = w->x, pos.y = w->y;
+    if (uFlags & SWP_NOSIZE) pos.cx = w->width, pos.cy = w->height;
+    if (!(uFlags & SWP_NOSENDCHANGING)) {
+        SendMessageA(hWnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
+        if ((w = LookupWindow(hWnd)) == nullptr) return FALSE;
+        pos.cx = std::max(pos.cx, 0);
+        pos.cy = std::max(pos.cy, 0);
+    }
+    bool resized = pos.cx != w->width || pos.cy != w->height;
+    bool moved = pos.x != w->x || pos.y != w->y;
+    if (resized && w->surface) backends::Active().ResizeSurface(w->surface, pos.cx, pos.cy);
+    w->x = pos.x, w->y = pos.y, w->width = pos.cx, w->height = pos.cy;
+    bool shown = false;
+    if ((uFlags & SWP_SHOWWINDOW) && !(w->style & WS_VISIBLE)) w->style |= WS_VISIBLE, shown = true;
+    if (uFlags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
+    if (shown || (resized && !(uFlags & SWP_NOREDRAW))) win32::AddToUpdate(*w, nullptr, true);
+
+    pos.flags = uFlags | (resized ? 0 : SWP_NOCLIENTSIZE) | (moved ? 0 : SWP_NOCLIENTMOVE);
+    SendMessageA(hWnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+    return TRUE;
+}
+
+BOOL MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint) {
+    return SetWindowPos(hWnd, nullptr, X, Y, nWidth, nHeight,
+                        SWP_NOZORDER | SWP_NOACTIVATE | (bRepaint ? 0 : SWP_NOREDRAW));
+}
+
+BOOL GetClientRect(HWND hWnd, LPRECT lpRect) {
+    Window* w = LookupWindow(hWnd);
+    if (!w || !lpRect) return FailWith(w ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE, FALSE);
+    *lpRect = {0, 0, w->width, w->height};
+    return TRUE;
+}
+
+BOOL GetWindowRect(HWND hWnd, LPRECT lpRect) {
+    Window* w = LookupWindow(hWnd);
+    if (!w || !lpRect) return FailWith(w ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE, FALSE);
+    POINT o = win32::ScreenOrigin(*w);
+    *lpRect = {o.x, o.y, o.x + w->width, o.y + w->height};
+    return TRUE;
+}
+
+BOOL ClientToScreen(HWND hWnd, POINT* lpPoint) {
+    Window* w = LookupWindow(hWnd);
+    if (!w || !lpPoint) return FALSE;
+    POINT o = win32::ScreenOrigin(*w);
+    lpPoint->x += o.x, lpPoint->y += o.y;
+    return TRUE;
+}
+
+BOOL ScreenToClient(HWND hWnd, POINT* lpPoint) {
+    Window* w = LookupWindow(hWnd);
+    if (!w || !lpPoint) return FALSE;
+    POINT o = win32::ScreenOrigin(*w);
+    lpPoint->x -= o.x, lpPoint->y -= o.y;
+    return TRUE;
+}
+
+int GetSystemMetrics(int nIndex) {
+    backends::ScreenMetrics m = backends::Active().GetScreenMetrics();
+    switch (nIndex) {
+        case SM_CXSCREEN: return m.width;
+        case SM_CYSCREEN: return m.height;
+        default: return 0;
+    }
+}
+
+}  // namespace vcl

@@ -1,0 +1,14 @@
+// ReadWindowPixels: what a window shows, for canvases and BitBlt from a window.
+#include "backends/backend.hpp"
+#include "win32/dc.hpp"
+#include "win32/window.hpp"
+
+namespace vcl::win32 {
+
+bool ReadWindowPixels(HWND hwnd, int x, int y, int w, int h, std::uint32_t* bgra, int strideBytes) {
+    Window* window = LookupWindow(hwnd);
+    if (!window || !window->surface || !bgra || w <= 0 || h <= 0 || strideBytes < w * 4) return false;
+    return backends::Active().ReadPixels(window->surface, x, y, w, h, bgra, strideBytes);
+}
+
+}  // namespace vcl::win32
