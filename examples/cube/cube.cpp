@@ -84,7 +84,6 @@ int main(int argc, char** argv) {
     int frames = argc > 1 ? std::atoi(argv[1]) : 300;
     std::string out = argc > 2 ? argv[2] : ".";
     Application->Initialize();
-    RegisterClasses({TForm::StaticClass(), TOpenGL::StaticClass()});
 
     TCubeForm* form = new TCubeForm(nullptr);
     form->SetName("CubeForm");

@@ -36,10 +36,17 @@ void RegisterClasses(std::initializer_list<TClass> Classes) {
     for (TClass c : Classes) RegisterClass(c);
 }
 
+// A class that goes (its package is being unloaded) leaves the palette too, and so does a page
+// that it leaves empty.
 void UnRegisterClass(TClass AClass) {
     if (!AClass) return;
     auto it = Registry().find(Lower(AClass->ClassName));
     if (it != Registry().end() && it->second == AClass) Registry().erase(it);
+    auto& pages = Palette();
+    for (TPalettePage& page : pages)
+        page.Classes.erase(std::remove(page.Classes.begin(), page.Classes.end(), AClass), page.Classes.end());
+    pages.erase(std::remove_if(pages.begin(), pages.end(), [](const TPalettePage& p) { return p.Classes.empty(); }),
+                pages.end());
 }
 
 TClass GetClass(const AnsiString& ClassName) {

@@ -1,6 +1,8 @@
 // The screen, the application's message loop, and forms.
 #include "vcl/Forms.hpp"
 
+#include "vcl/SysUtils.hpp"
+
 namespace vcl {
 
 TClass TScreen::StaticClass() {
@@ -21,6 +23,9 @@ TClass TApplication::StaticClass() {
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
 
 void TApplication::Initialize() {
+    // The units of the packages the program was linked with (VCL35 among them) run their
+    // initialisation once: their classes are registered for the form files from here on.
+    InitializeLinkedPackages();
     // The display's resolution, as the backend reports it for the screen's device context.
     HDC screen = GetDC(nullptr);
     int ppi = GetDeviceCaps(screen, LOGPIXELSY);

@@ -1,10 +1,21 @@
-// The package information record of VCL35 itself. VCL35 requires no package; its units set
-// themselves up on first use, so none has an initialisation or finalisation procedure. Sysinit is
+// The package information record of VCL35 itself. VCL35 requires no package; most of its units
+// set themselves up on first use. The units that declare streamable classes register them when
+// they are initialised, so that form files naming TForm, TPanel or TPopupMenu load. Sysinit is
 // marked implicit (every module has its own), and the package unit is the one named VCL35.
+#include "vcl/ExtCtrls.hpp"
+#include "vcl/Forms.hpp"
+#include "vcl/Menus.hpp"
 #include "vcl/SysUtils.hpp"
 
 namespace vcl::packages {
 namespace {
+
+void InitializeMenus() { RegisterClass(TPopupMenu::StaticClass()); }
+void FinalizeMenus() { UnRegisterClass(TPopupMenu::StaticClass()); }
+void InitializeExtCtrls() { RegisterClass(TPanel::StaticClass()); }
+void FinalizeExtCtrls() { UnRegisterClass(TPanel::StaticClass()); }
+void InitializeForms() { RegisterClass(TForm::StaticClass()); }
+void FinalizeForms() { UnRegisterClass(TForm::StaticClass()); }
 
 constexpr TPackageUnitDefinition kVcl35Units[] = {
     {"Sysinit", ufImplicitUnit},
@@ -18,9 +29,9 @@ constexpr TPackageUnitDefinition kVcl35Units[] = {
     {"Resources"},
     {"Graphics"},
     {"Controls"},
-    {"Menus"},
-    {"ExtCtrls"},
-    {"Forms"},
+    {"Menus", 0, InitializeMenus, FinalizeMenus},
+    {"ExtCtrls", 0, InitializeExtCtrls, FinalizeExtCtrls},
+    {"Forms", 0, InitializeForms, FinalizeForms},
     {"Printers"},
     {"VCL35", ufPackageUnit},
 };
