@@ -104,6 +104,8 @@ TEST_F(PaintTest, OnGLPaintDrawsOverTheClearedBackground) {
     gl->Repaint();
     EXPECT_EQ(ShownColor(gl, 10, 24), clRed);
     EXPECT_EQ(ShownColor(gl, 54, 24), C);
+    // This program links the package and never calls Register: the palette stays empty.
+    EXPECT_TRUE(GetPalettePages().empty());
 }
 
 }  // namespace

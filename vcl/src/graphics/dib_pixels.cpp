@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstring>
 
+#include "util/opaque_pixels.hpp"
+
 namespace vcl::graphics {
 namespace {
 
@@ -79,6 +81,7 @@ public:
         : f_(f), channels_(f), plain32_(IsPlainRgb32(f)), nearest_(f.colorTable) {}
 
     void Unpack(const std::uint8_t* row, int x0, int count, Pixel* dst) const {
+        if (count <= 0) return;
         const std::size_t tableSize = f_.colorTable.size();
         const int end = x0 + count;
         switch (f_.bitCount) {
@@ -106,12 +109,16 @@ public:
             }
             break;
         case 32:
+            if (plain32_) {
+                util::CopyOpaquePixels(row + 4 * static_cast<std::size_t>(x0), dst, static_cast<std::size_t>(count));
+                break;
+            }
             for (int x = x0; x < end; ++x) {
                 const std::uint8_t* s = row + 4 * x;
                 std::uint32_t word = static_cast<std::uint32_t>(s[0]) | static_cast<std::uint32_t>(s[1]) << 8 |
                                      static_cast<std::uint32_t>(s[2]) << 16 |
                                      static_cast<std::uint32_t>(s[3]) << 24;
-                *dst++ = plain32_ ? word & 0x00FFFFFF : channels_.Expand(word);
+                *dst++ = channels_.Expand(word);
             }
             break;
         }
@@ -119,6 +126,7 @@ public:
 
     // Writes only the pixels of the span; the rest of the row keeps its bytes.
     void Pack(const Pixel* src, int x0, int count, std::uint8_t* row) {
+        if (count <= 0) return;
         const int end = x0 + count;
         switch (f_.bitCount) {
         case 1:
@@ -149,9 +157,13 @@ public:
             }
             break;
         case 32:
+            // A plain 32-bit row keeps its fourth byte zero: readers take a non-zero one for alpha.
+            if (plain32_) {
+                util::CopyOpaquePixels(src, row + 4 * static_cast<std::size_t>(x0), static_cast<std::size_t>(count));
+                break;
+            }
             for (int x = x0; x < end; ++x) {
-                // A plain 32-bit row keeps its fourth byte zero: readers take a non-zero one for alpha.
-                std::uint32_t word = plain32_ ? *src++ & 0x00FFFFFF : channels_.Reduce(*src++);
+                std::uint32_t word = channels_.Reduce(*src++);
                 for (int i = 0; i < 4; ++i) row[4 * x + i] = static_cast<std::uint8_t>(word >> (8 * i));
             }
             break;
@@ -159,7 +171,8 @@ public:
     }
 
     void PackWholeRow(const Pixel* src, std::uint8_t* row) {
-        std::memset(row, 0, DibRowBytes(f_.width, f_.bitCount));
+        // Padding and the bits of partly used bytes are zero; a 32-bit row has neither.
+        if (f_.bitCount != 32) std::memset(row, 0, DibRowBytes(f_.width, f_.bitCount));
         Pack(src, 0, f_.width, row);
     }
 

@@ -28,8 +28,10 @@ public:
     const graphics::DibFormat& Format() const { return format_; }
     int Width() const { return format_.width; }
     int Height() const { return format_.height; }
-    std::uint8_t* Bits() { return bits_.data(); }
-    const std::uint8_t* Bits() const { return bits_.data(); }
+    // The packed rows, which the caller may keep and use at any time (the ppvBits of a DIB
+    // section): from the first call on, the bitmap's bytes are always written out.
+    std::uint8_t* Bits();
+    const std::uint8_t* Bits() const;
     std::size_t RowBytes() const { return rowBytes_; }
     // The packed row that shows as row y, counted from the top.
     std::uint8_t* Row(int y);
@@ -45,9 +47,18 @@ public:
     void SetSelectedInto(HDC dc) { selectedInto_ = dc; }
 
 private:
+    // A fill (the zeros of a new bitmap, Fill's colour) is kept as one packed row and written
+    // into the rows only when they are first used, so that a bitmap which is made and then
+    // overwritten whole (a capture) is written once. Until then pendingRow_ holds that row.
+    void WritePendingRows() const;
+    bool HasPendingRows() const { return !pendingRow_.empty(); }
+    std::uint8_t* StoredRow(int y) const;
+
     graphics::DibFormat format_;
     std::size_t rowBytes_;
-    std::vector<std::uint8_t> bits_;
+    std::unique_ptr<std::uint8_t[]> bits_;  // DibImageBytes(format_), left unwritten until used
+    mutable std::vector<std::uint8_t> pendingRow_;
+    mutable bool bitsHandedOut_ = false;
     HDC selectedInto_ = nullptr;
 };
 
