@@ -14,12 +14,13 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <OpenGL.h>
+
+#include "ratio_reporter.hpp"
 #include <vcl/Forms.hpp>
 #include <vcl/Printers.hpp>
 
@@ -160,21 +161,6 @@ BENCHMARK(Save_RawWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Print_TOpenGL)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Print_RawCairo)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> perIteration;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.iterations > 0) perIteration[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Ratio(const char* what, const char* a, const char* b) {
-        std::string ka = std::string(a) + "/real_time", kb = std::string(b) + "/real_time";
-        if (perIteration.count(ka) && perIteration.count(kb))
-            std::printf("%-40s %.3f\n", what, perIteration[ka] / perIteration[kb]);
-    }
-};
-
 // The zlib-compressed size of the picture's 24-bit pixels, against which the PDF is measured.
 std::size_t CompressedImageBytes() {
     Scene& s = TheScene();
@@ -200,13 +186,14 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.Ratio("GetOpenGLBmp / paint + glReadPixels:", "Capture_GetOpenGLBmp", "Capture_RawPaintAndReadPixels");
-    reporter.Ratio("SaveToFile / write(2):", "Save_SaveToFile", "Save_RawWrite");
-    reporter.Ratio("Print / cairo PDF:", "Print_TOpenGL", "Print_RawCairo");
+    reporter.PrintRatio("GetOpenGLBmp / paint + glReadPixels:", "Capture_GetOpenGLBmp/real_time",
+                        "Capture_RawPaintAndReadPixels/real_time");
+    reporter.PrintRatio("SaveToFile / write(2):", "Save_SaveToFile/real_time", "Save_RawWrite/real_time");
+    reporter.PrintRatio("Print / cairo PDF:", "Print_TOpenGL/real_time", "Print_RawCairo/real_time");
     std::string pdf = (kDir / "print.pdf").string();
     if (fs::exists(pdf)) {
         double ratio = static_cast<double>(fs::file_size(pdf)) / static_cast<double>(CompressedImageBytes());
-        std::printf("%-40s %.3f\n", "printed PDF / zlib-compressed image:", ratio);
+        std::printf("%-42s %.3f\n", "printed PDF / zlib-compressed image:", ratio);
     }
     return 0;
 }

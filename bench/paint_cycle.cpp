@@ -9,13 +9,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 #include <OpenGL.h>
 #include <vcl/Forms.hpp>
 
 #include "backends/headless/presentation.hpp"
+#include "ratio_reporter.hpp"
 
 namespace {
 
@@ -86,17 +86,6 @@ void RawLoop(benchmark::State& state) {
 BENCHMARK(PaintCycle)->Args({64, 64})->Args({640, 480})->UseRealTime()->MinTime(1.0);
 BENCHMARK(RawLoop)->Args({64, 64})->Args({640, 480})->UseRealTime()->MinTime(1.0);
 
-// Keeps the time per iteration of each run, to print the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> perIteration;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.iterations > 0) perIteration[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -104,10 +93,9 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const char* size : {"64/64", "640/480"}) {
-        std::string a = std::string("PaintCycle/") + size + "/min_time:1.000/real_time";
-        std::string b = std::string("RawLoop/") + size + "/min_time:1.000/real_time";
-        if (reporter.perIteration.count(a) && reporter.perIteration.count(b))
-            std::printf("paint cycle / raw EGL at %s: %.3f\n", size, reporter.perIteration[a] / reporter.perIteration[b]);
+        std::string what = std::string("paint cycle / raw EGL at ") + size + ":";
+        reporter.PrintRatio(what.c_str(), std::string("PaintCycle/") + size + "/min_time:1.000/real_time",
+                            std::string("RawLoop/") + size + "/min_time:1.000/real_time");
     }
     return 0;
 }

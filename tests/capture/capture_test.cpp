@@ -25,14 +25,7 @@ protected:
         gl->SetColor(kBackground);
         gl->OnGLPaint([this](TObject* s) {
             ++paints;
-            auto* g = static_cast<TOpenGL*>(s);
-            glViewport(0, 0, g->Width(), g->Height());
-            glMatrixMode(GL_PROJECTION);
-            glLoadIdentity();
-            glMatrixMode(GL_MODELVIEW);
-            glLoadIdentity();
-            glColor3ub(255, 0, 0);
-            glRectf(-1.0f, -1.0f, 0.0f, 1.0f);
+            DrawRedLeftHalf(s);
         });
         dir = fs::temp_directory_path() / ("lumivane-capture-" + std::to_string(getpid()) + "-" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());

@@ -90,16 +90,7 @@ TEST_F(PaintTest, ExactColoursSurviveTheRoundTrip) {
 TEST_F(PaintTest, OnGLPaintDrawsOverTheClearedBackground) {
     gl->ColorUsedForBackground(true);
     gl->SetColor(C);
-    gl->OnGLPaint([](TObject* s) {
-        auto* g = static_cast<TOpenGL*>(s);
-        glViewport(0, 0, g->Width(), g->Height());
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glColor3ub(255, 0, 0);
-        glRectf(-1.0f, -1.0f, 0.0f, 1.0f);  // the left half
-    });
+    gl->OnGLPaint(DrawRedLeftHalf);
     Show();
     gl->Repaint();
     EXPECT_EQ(ShownColor(gl, 10, 24), clRed);

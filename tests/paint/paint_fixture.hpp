@@ -19,6 +19,18 @@ inline TColor ShownColor(TWinControl* c, int x, int y) {
     return static_cast<TColor>((px >> 16 & 0xFF) | (px & 0xFF00) | (px & 0xFF) << 16);
 }
 
+// An OnGLPaint that fills the left half of the control with red, over whatever was cleared.
+inline void DrawRedLeftHalf(TObject* Sender) {
+    auto* g = static_cast<TOpenGL*>(Sender);
+    glViewport(0, 0, g->Width(), g->Height());
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glColor3ub(255, 0, 0);
+    glRectf(-1.0f, -1.0f, 0.0f, 1.0f);
+}
+
 class PaintTest : public ::testing::Test {
 protected:
     void SetUp() override {
