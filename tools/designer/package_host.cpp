@@ -1,0 +1,89 @@
+#include "package_host.hpp"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "designer_error.hpp"
+
+namespace designer {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kDefaultPackage = "Lumivane";
+
+// What the palette gained between two snapshots, page by page.
+std::vector<vcl::TPalettePage> Added(const std::vector<vcl::TPalettePage>& before,
+                                     const std::vector<vcl::TPalettePage>& after) {
+    std::vector<vcl::TPalettePage> out;
+    for (const vcl::TPalettePage& page : after) {
+        auto old = std::find_if(before.begin(), before.end(), [&](const vcl::TPalettePage& p) { return p.Name == page.Name; });
+        vcl::TPalettePage gained{page.Name, {}};
+        for (vcl::TClass c : page.Classes)
+            if (old == before.end() || std::find(old->Classes.begin(), old->Classes.end(), c) == old->Classes.end())
+                gained.Classes.push_back(c);
+        if (!gained.Classes.empty()) out.push_back(std::move(gained));
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string ResolvePackage(const std::string& Name) {
+    if (Name.find('/') != std::string::npos || !vcl::FindPackageFile(Name).empty()) return Name;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fs::path file = "lib" + Name + ".so";
+        for (const fs::path& candidate : {exe.parent_path() / ".." / ".." / "package" / file,  // build tree
+                                          exe.parent_path() / ".." / "lib" / file}) {         // installation
+            if (fs::exists(candidate, ec)) return candidate.lexically_normal().string();
+        }
+    }
+    return Name;  // LoadPackage then says where it looked
+}
+
+std::string DefaultPackage() { return ResolvePackage(kDefaultPackage); }
+
+PackageHost::PackageHost(std::vector<std::string> Names) {
+    if (Names.empty()) Names.push_back(DefaultPackage());
+    try {
+        for (const std::string& name : Names) {
+            Package p;
+            p.request = name;
+            try {
+                p.module = vcl::LoadPackage(ResolvePackage(name));
+            } catch (const vcl::Exception& e) {
+                throw DesignerError(name, e.Message);
+            }
+            packages_.push_back(p);
+            Package& loaded = packages_.back();
+            try {
+                loaded.info = vcl::GetPackageInfo(loaded.module);
+                std::vector<vcl::TPalettePage> before = vcl::GetPalettePages();
+                vcl::RegisterPackage(loaded.module);
+                loaded.registered = Added(before, vcl::GetPalettePages());
+            } catch (const vcl::Exception& e) {
+                throw DesignerError(name, "registration failed: " + e.Message);
+            }
+        }
+    } catch (...) {
+        Unload();
+        throw;
+    }
+}
+
+PackageHost::~PackageHost() { Unload(); }
+
+void PackageHost::Unload() noexcept {
+    for (auto it = packages_.rbegin(); it != packages_.rend(); ++it) {
+        try {
+            vcl::UnloadPackage(it->module);
+        } catch (...) {
+            // A finalisation that raised: the module is gone all the same.
+        }
+    }
+    packages_.clear();
+}
+
+}  // namespace designer
