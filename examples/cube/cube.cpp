@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
     form->Show();
     auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < frames; ++i) {
-        form->angle = static_cast<float>(i) * 3.0f;
+        form->angle = 25.0f + static_cast<float>(i) * 2.0f;
         cube->Repaint();
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
