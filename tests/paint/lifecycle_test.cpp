@@ -152,10 +152,22 @@ TEST_F(Recorded, GrantedPaletteFormatBuildsTheEvenPalette) {
     EXPECT_NE(second, nullptr);
     EXPECT_NE(second, first);
     EXPECT_EQ(GetObjectType(first), 0u);
-    A::SetDC(*gl, ownDC);
     ReleaseDC(fresh, freshDC);
     DestroyWindow(fresh);
+
+    // A format that needs no palette drops the one there is.
     rec->OfferOnlyPaletteFormats(false);
+    gl->GLColorBits(32);  // its paint re-applies on the control's own window, which refuses
+    EXPECT_EQ(A::Palette(*gl), second);
+    HWND plain = CreateWindowExA(0, "PlainWindow", "", WS_POPUP, 0, 0, 8, 8, nullptr, nullptr, nullptr, nullptr);
+    HDC plainDC = GetDC(plain);
+    A::SetDC(*gl, plainDC);
+    A::SetControlPixelFormat(*gl);
+    EXPECT_EQ(A::Palette(*gl), nullptr);
+    EXPECT_EQ(GetObjectType(second), 0u);
+    A::SetDC(*gl, ownDC);
+    ReleaseDC(plain, plainDC);
+    DestroyWindow(plain);
 }
 
 TEST_F(PaintTest, PaletteFormatShowsPaletteColours) {
