@@ -277,6 +277,8 @@ public:
     // Writes a .bmp file (BITMAPFILEHEADER, BITMAPINFOHEADER, colour table, bottom-up rows);
     // EInvalidGraphicOperation for an empty bitmap.
     void SaveToStream(TStream& Stream) override;
+    // As TGraphic's, with the rows written to the file straight from the DIB.
+    void SaveToFile(const AnsiString& FileName) override;
 
 private:
     class TBitmapCanvas;

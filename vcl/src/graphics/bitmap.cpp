@@ -1,11 +1,14 @@
 // TBitmap: a DIB section with a canvas, loaded from and saved to .bmp files.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "graphics/bmp_codec.hpp"
 #include "graphics/pixel_formats.hpp"
+#include "util/atomic_file.hpp"
 #include "vcl/Graphics.hpp"
 #include "win32/gdi_bitmap.hpp"
 
@@ -169,8 +172,27 @@ void TBitmap::LoadFromStream(TStream& Stream) {
 void TBitmap::SaveToStream(TStream& Stream) {
     if (Empty()) throw EInvalidGraphicOperation("Cannot save an empty bitmap");
     const win32::GdiBitmap& bitmap = *win32::LookupBitmap(Handle());
-    const std::vector<std::uint8_t> file = graphics::EncodeDibAsBmp(bitmap.Format(), bitmap.Bits());
-    Stream.WriteBuffer(file.data(), static_cast<long>(file.size()));
+    graphics::WriteDibAsBmp(bitmap.Format(), bitmap.Bits(), [&Stream](const std::uint8_t* data, std::size_t size) {
+        Stream.WriteBuffer(data, static_cast<long>(size));
+    });
+}
+
+void TBitmap::SaveToFile(const AnsiString& FileName) {
+    // A descendant may write a stream of its own; TGraphic's path saves whatever SaveToStream writes.
+    if (typeid(*this) != typeid(TBitmap)) {
+        TGraphic::SaveToFile(FileName);
+        return;
+    }
+    if (Empty()) throw EInvalidGraphicOperation("Cannot save an empty bitmap");
+    const win32::GdiBitmap& bitmap = *win32::LookupBitmap(Handle());
+    // The rows go from the DIB to the file as they are. The file is opened with the first piece,
+    // so that a bitmap which cannot be written raises before the file system is touched.
+    std::optional<util::AtomicFileWriter> file;
+    graphics::WriteDibAsBmp(bitmap.Format(), bitmap.Bits(), [&](const std::uint8_t* data, std::size_t size) {
+        if (!file) file.emplace(FileName);
+        file->Write(data, size);
+    });
+    file->Commit();
 }
 
 }  // namespace vcl

@@ -1,8 +1,6 @@
 // .bmp files: the file header around a DIB.
 #include "graphics/bmp_codec.hpp"
 
-#include <cstring>
-
 #include "graphics/dib_pixels.hpp"
 #include "graphics/little_endian.hpp"
 
@@ -68,39 +66,41 @@ DibFormat WritableFormat(const DibFormat& source) {
     return format;
 }
 
-// A file of the right size with its headers written; the rows start at the returned offset.
-std::vector<std::uint8_t> FileWithHeaders(const DibFormat& format, std::size_t& pixelOffset) {
-    pixelOffset = kFileHeaderSize + InfoHeaderBytes(format);
-    std::vector<std::uint8_t> file(pixelOffset + static_cast<std::size_t>(DibImageBytes(format)));
-    file[0] = 'B';
-    file[1] = 'M';
-    PutU32(file.data() + 2, static_cast<std::uint32_t>(file.size()));
-    PutU32(file.data() + 6, 0);
-    PutU32(file.data() + 10, static_cast<std::uint32_t>(pixelOffset));
-    WriteInfoHeader(format, file.data() + kFileHeaderSize);
-    return file;
+// The BITMAPFILEHEADER and the DIB header (with masks or colour table) of a file whose rows
+// follow them directly.
+std::vector<std::uint8_t> FileHeaders(const DibFormat& format) {
+    const std::size_t pixelOffset = kFileHeaderSize + InfoHeaderBytes(format);
+    std::vector<std::uint8_t> headers(pixelOffset);
+    headers[0] = 'B';
+    headers[1] = 'M';
+    PutU32(headers.data() + 2, static_cast<std::uint32_t>(pixelOffset + DibImageBytes(format)));
+    PutU32(headers.data() + 6, 0);
+    PutU32(headers.data() + 10, static_cast<std::uint32_t>(pixelOffset));
+    WriteInfoHeader(format, headers.data() + kFileHeaderSize);
+    return headers;
 }
 
 }  // namespace
 
 std::vector<std::uint8_t> EncodeBmp(const DibFormat& source, const Pixel* pixels) {
     const DibFormat format = WritableFormat(source);
-    std::size_t offset = 0;
-    std::vector<std::uint8_t> file = FileWithHeaders(format, offset);
+    std::vector<std::uint8_t> file = FileHeaders(format);
+    const std::size_t offset = file.size();
+    file.resize(offset + static_cast<std::size_t>(DibImageBytes(format)));
     PackDibPixels(format, pixels, file.data() + offset);
     return file;
 }
 
-std::vector<std::uint8_t> EncodeDibAsBmp(const DibFormat& source, const std::uint8_t* bits) {
+void WriteDibAsBmp(const DibFormat& source, const std::uint8_t* bits, const BmpPieceWriter& write) {
     const DibFormat format = WritableFormat(source);
-    std::size_t offset = 0;
-    std::vector<std::uint8_t> file = FileWithHeaders(format, offset);
+    const std::vector<std::uint8_t> headers = FileHeaders(format);
+    write(headers.data(), headers.size());
     const std::size_t rowBytes = DibRowBytes(format.width, format.bitCount);
-    for (int y = 0; y < format.height; ++y) {
-        const int from = source.topDown ? format.height - 1 - y : y;  // file row y counts from the bottom
-        std::memcpy(file.data() + offset + rowBytes * std::size_t(y), bits + rowBytes * std::size_t(from), rowBytes);
+    if (!source.topDown) {  // already the file's row order
+        write(bits, rowBytes * static_cast<std::size_t>(format.height));
+        return;
     }
-    return file;
+    for (int y = format.height - 1; y >= 0; --y) write(bits + rowBytes * static_cast<std::size_t>(y), rowBytes);
 }
 
 }  // namespace vcl::graphics

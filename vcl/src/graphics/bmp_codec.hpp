@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "graphics/dib_header.hpp"
@@ -28,7 +29,10 @@ BmpImage DecodeBmp(const std::uint8_t* data, std::size_t size);
 std::vector<std::uint8_t> EncodeBmp(const DibFormat& format, const Pixel* pixels);
 
 // The same file from rows that are already packed in the format (a DIB section's bits, in the
-// format's row order), copied as they are.
-std::vector<std::uint8_t> EncodeDibAsBmp(const DibFormat& format, const std::uint8_t* bits);
+// format's row order), copied as they are and handed to `write` in pieces: the headers, then the
+// rows bottom row first (all of them in one piece when the DIB is bottom-up, as the file is). A
+// format that cannot be written raises EInvalidGraphic before the first piece.
+using BmpPieceWriter = std::function<void(const std::uint8_t* data, std::size_t size)>;
+void WriteDibAsBmp(const DibFormat& format, const std::uint8_t* bits, const BmpPieceWriter& write);
 
 }  // namespace vcl::graphics

@@ -47,11 +47,6 @@ struct Channels {
     }
 };
 
-bool IsPlainRgb32(const DibFormat& f) {
-    return f.bitCount == 32 && f.redMask == 0xFF0000 && f.greenMask == 0xFF00 &&
-           f.blueMask == 0xFF && f.alphaMask == 0;
-}
-
 // Remembers the last colour looked up, since neighbouring pixels are mostly the same.
 class NearestIndexCache {
 public:
@@ -215,6 +210,26 @@ void PackDibPixels(const DibFormat& f, const Pixel* in, std::uint8_t* bits) {
     for (int y = 0; y < f.height; ++y)
         converter.PackWholeRow(in + static_cast<std::size_t>(y) * static_cast<std::size_t>(f.width),
                        bits + rowBytes * static_cast<std::size_t>(f.topDown ? y : f.height - 1 - y));
+}
+
+bool IsPlainRgb32(const DibFormat& f) {
+    return f.bitCount == 32 && f.redMask == 0xFF0000 && f.greenMask == 0xFF00 && f.blueMask == 0xFF &&
+           f.alphaMask == 0;
+}
+
+bool RowsCopyAsIs(const DibFormat& from, const DibFormat& to) {
+    if (from.width != to.width || from.bitCount != to.bitCount) return false;
+    return from.bitCount == 24 || (IsPlainRgb32(from) && IsPlainRgb32(to));
+}
+
+void CopyDibRow(const DibFormat& format, const std::uint8_t* from, std::uint8_t* to) {
+    const std::size_t width = static_cast<std::size_t>(format.width);
+    if (format.bitCount == 32) {
+        util::CopyOpaquePixels(from, to, width);
+        return;
+    }
+    std::memcpy(to, from, 3 * width);
+    std::memset(to + 3 * width, 0, DibRowBytes(format.width, 24) - 3 * width);
 }
 
 int NearestColorIndex(const std::vector<Pixel>& table, Pixel p) {

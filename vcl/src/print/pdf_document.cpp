@@ -7,6 +7,8 @@
 #include <cstring>
 #include <utility>
 
+#include "util/opaque_pixels.hpp"
+
 namespace vcl::print {
 
 struct PdfDocument::Cairo {
@@ -26,7 +28,7 @@ cairo_status_t WriteToWriter(void* closure, const unsigned char* data, unsigned 
     return (*writer)(data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
-// Copies the visible source rectangle into an image surface of the same pixel size.
+// Converts the visible source rectangle into an image surface of the same pixel size.
 cairo_surface_t* CopyPixels(const DibView& image, int sx, int sy, int sw, int sh) {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, sw, sh);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) return s;
@@ -36,12 +38,36 @@ cairo_surface_t* CopyPixels(const DibView& image, int sx, int sy, int sw, int sh
     int bytesPerPixel = image.bitCount / 8;
     for (int y = 0; y < sh; ++y) {
         const std::uint8_t* in = image.Row(sy + y) + static_cast<std::size_t>(sx) * bytesPerPixel;
-        auto* row = reinterpret_cast<std::uint32_t*>(out + static_cast<std::size_t>(y) * outStride);
+        unsigned char* row = out + static_cast<std::size_t>(y) * outStride;
+        // CAIRO_FORMAT_RGB24 is a 32-bit DIB's layout: a 32-bit row is copied as it is.
+        if (bytesPerPixel == 4) {
+            util::CopyOpaquePixels(in, row, static_cast<std::size_t>(sw));
+            continue;
+        }
+        auto* pixels = reinterpret_cast<std::uint32_t*>(row);
         for (int x = 0; x < sw; ++x, in += bytesPerPixel)
-            row[x] = std::uint32_t(in[2]) << 16 | std::uint32_t(in[1]) << 8 | in[0];
+            pixels[x] = std::uint32_t(in[2]) << 16 | std::uint32_t(in[1]) << 8 | in[0];
     }
     cairo_surface_mark_dirty(s);
     return s;
+}
+
+// The visible source rectangle as a cairo image. CAIRO_FORMAT_RGB24 is the layout of a 32-bit
+// DIB row (bytes B, G, R and one that cairo ignores), so a 32-bit picture is handed to cairo where
+// it lies, the rows of a bottom-up one through a negative stride; a 24-bit one is converted.
+// Either way the caller finishes the surface before the picture's memory may go.
+cairo_surface_t* ImageOf(const DibView& image, int sx, int sy, int sw, int sh) {
+    if (image.bitCount == 32) {
+        const std::uint8_t* topLeft = image.Row(sy) + 4 * static_cast<std::size_t>(sx);
+        const int stride = static_cast<int>(image.Stride());
+        if (reinterpret_cast<std::uintptr_t>(topLeft) % 4 == 0) {
+            cairo_surface_t* s = cairo_image_surface_create_for_data(
+                const_cast<unsigned char*>(topLeft), CAIRO_FORMAT_RGB24, sw, sh, image.topDown ? stride : -stride);
+            if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) return s;
+            cairo_surface_destroy(s);
+        }
+    }
+    return CopyPixels(image, sx, sy, sw, sh);
 }
 
 }  // namespace
@@ -78,7 +104,7 @@ bool PdfDocument::DrawImage(const DibView& image, int sx, int sy, int sw, int sh
                             int dw, int dh) {
     if (!image.Valid() || sw <= 0 || sh <= 0 || dw == 0 || dh == 0) return false;
     if (sx < 0 || sy < 0 || sw > image.width - sx || sh > image.height - sy) return false;
-    cairo_surface_t* pixels = CopyPixels(image, sx, sy, sw, sh);
+    cairo_surface_t* pixels = ImageOf(image, sx, sy, sw, sh);
     if (cairo_surface_status(pixels) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(pixels);
         return false;
@@ -93,6 +119,9 @@ bool PdfDocument::DrawImage(const DibView& image, int sx, int sy, int sw, int sh
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
     cairo_paint(cr);
     cairo_restore(cr);
+    // The page keeps a snapshot of the image; finishing the image makes cairo copy the pixels
+    // into it now, so the picture is not read after this returns.
+    cairo_surface_finish(pixels);
     cairo_surface_destroy(pixels);
     return true;
 }

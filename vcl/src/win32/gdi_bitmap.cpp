@@ -2,49 +2,130 @@
 #include "win32/gdi_bitmap.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "graphics/dib_pixels.hpp"
+#include "util/opaque_pixels.hpp"
+#include "win32/gdi_bitmap_memory.hpp"
 
 namespace vcl::win32 {
 
 GdiBitmap::GdiBitmap(graphics::DibFormat format)
     : format_(std::move(format)),
       rowBytes_(graphics::DibRowBytes(format_.width, format_.bitCount)),
-      bits_(static_cast<std::size_t>(graphics::DibImageBytes(format_)), 0) {}
+      bits_(AllocateBitmapBits(static_cast<std::size_t>(graphics::DibImageBytes(format_)))),
+      pendingRow_(rowBytes_, 0) {}
+
+GdiBitmap::~GdiBitmap() {
+    ReleaseBitmapBits(std::move(bits_), static_cast<std::size_t>(graphics::DibImageBytes(format_)));
+}
+
+std::uint8_t* GdiBitmap::StoredRow(int y) const {
+    return bits_.get() + rowBytes_ * static_cast<std::size_t>(format_.topDown ? y : format_.height - 1 - y);
+}
+
+void GdiBitmap::WritePendingRows() const {
+    if (!HasPendingRows()) return;
+    for (int y = 0; y < Height(); ++y)
+        std::memcpy(bits_.get() + rowBytes_ * static_cast<std::size_t>(y), pendingRow_.data(), rowBytes_);
+    pendingRow_.clear();
+    pendingRow_.shrink_to_fit();
+}
+
+std::uint8_t* GdiBitmap::Bits() {
+    bitsHandedOut_ = true;
+    WritePendingRows();
+    return bits_.get();
+}
+
+const std::uint8_t* GdiBitmap::Bits() const { return const_cast<GdiBitmap*>(this)->Bits(); }
 
 std::uint8_t* GdiBitmap::Row(int y) {
-    return bits_.data() + rowBytes_ * static_cast<std::size_t>(format_.topDown ? y : format_.height - 1 - y);
+    WritePendingRows();
+    return StoredRow(y);
 }
 
 const std::uint8_t* GdiBitmap::Row(int y) const { return const_cast<GdiBitmap*>(this)->Row(y); }
 
 void GdiBitmap::ReadPixels(int x, int y, int w, int h, Pixel* out, int strideBytes) const {
+    WritePendingRows();
     for (int row = 0; row < h; ++row) {
         Pixel* dst = reinterpret_cast<Pixel*>(reinterpret_cast<std::uint8_t*>(out) +
                                               static_cast<std::ptrdiff_t>(row) * strideBytes);
-        std::fill(dst, dst + w, 0);
         const int sy = y + row;
-        if (sy < 0 || sy >= Height()) continue;
         const int x0 = std::max(x, 0), x1 = std::min(x + w, Width());
-        if (x0 < x1) graphics::UnpackDibSpan(format_, Row(sy), x0, x1 - x0, dst + (x0 - x));
+        if (sy < 0 || sy >= Height() || x0 >= x1) {
+            std::fill(dst, dst + w, 0);
+            continue;
+        }
+        std::fill(dst, dst + (x0 - x), 0);
+        std::fill(dst + (x1 - x), dst + w, 0);
+        graphics::UnpackDibSpan(format_, StoredRow(sy), x0, x1 - x0, dst + (x0 - x));
     }
 }
 
 void GdiBitmap::WritePixels(int x, int y, int w, int h, const Pixel* in, int strideBytes) {
     const int x0 = std::max(x, 0), x1 = std::min(x + w, Width());
-    if (x0 >= x1) return;
-    for (int row = 0; row < h; ++row) {
-        const int sy = y + row;
-        if (sy < 0 || sy >= Height()) continue;
+    const int y0 = std::max(y, 0), y1 = std::min(y + h, Height());
+    if (x0 >= x1 || y0 >= y1) return;
+    if (HasPendingRows()) {
+        // A write of every pixel replaces every byte when rows have no padding or shared bytes;
+        // the fill it replaces is then never written.
+        const bool wholeBitmap = x0 == 0 && x1 == Width() && y0 == 0 && y1 == Height();
+        const bool pixelsFillRows = format_.bitCount >= 8 &&
+                                    rowBytes_ * 8 == static_cast<std::size_t>(Width()) * format_.bitCount;
+        if (wholeBitmap && pixelsFillRows) {
+            pendingRow_.clear();
+            pendingRow_.shrink_to_fit();
+        } else {
+            WritePendingRows();
+        }
+    }
+    for (int sy = y0; sy < y1; ++sy) {
         const Pixel* src = reinterpret_cast<const Pixel*>(reinterpret_cast<const std::uint8_t*>(in) +
-                                                          static_cast<std::ptrdiff_t>(row) * strideBytes);
-        graphics::PackDibSpan(format_, src + (x0 - x), x0, x1 - x0, Row(sy));
+                                                          static_cast<std::ptrdiff_t>(sy - y) * strideBytes);
+        graphics::PackDibSpan(format_, src + (x0 - x), x0, x1 - x0, StoredRow(sy));
     }
 }
 
 void GdiBitmap::Fill(Pixel color) {
-    std::vector<Pixel> row(static_cast<std::size_t>(Width()), color);
-    for (int y = 0; y < Height(); ++y) graphics::PackDibRow(format_, row.data(), Row(y));
+    const std::vector<Pixel> pixels(static_cast<std::size_t>(Width()), color);
+    std::vector<std::uint8_t> row(rowBytes_);
+    graphics::PackDibRow(format_, pixels.data(), row.data());
+    pendingRow_ = std::move(row);
+    if (bitsHandedOut_) WritePendingRows();  // the bytes may be read directly at any time
+}
+
+bool GdiBitmap::ReplacePixels(const PixelSource& read) {
+    const int w = Width(), h = Height();
+    if (HasPendingRows() && graphics::IsPlainRgb32(format_)) {
+        // The rows hold nothing yet: the picture is read into them top row first, then put in
+        // the stored order. A failed read leaves the fill that was there.
+        std::vector<std::uint8_t> fill = std::move(pendingRow_);
+        pendingRow_.clear();
+        if (!read(reinterpret_cast<Pixel*>(bits_.get()), static_cast<int>(rowBytes_))) {
+            pendingRow_ = std::move(fill);
+            return false;
+        }
+        const std::size_t perRow = static_cast<std::size_t>(w);
+        if (format_.topDown) {
+            util::CopyOpaquePixels(bits_.get(), bits_.get(), perRow * static_cast<std::size_t>(h));
+            return true;
+        }
+        for (int a = 0, b = h - 1; a < b; ++a, --b)
+            util::SwapOpaquePixels(bits_.get() + rowBytes_ * static_cast<std::size_t>(a),
+                                   bits_.get() + rowBytes_ * static_cast<std::size_t>(b), perRow);
+        if (h % 2) {
+            std::uint8_t* middle = bits_.get() + rowBytes_ * static_cast<std::size_t>(h / 2);
+            util::CopyOpaquePixels(middle, middle, perRow);
+        }
+        return true;
+    }
+    const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    std::unique_ptr<Pixel[]> pixels(new Pixel[count]);  // `read` writes every pixel
+    if (!read(pixels.get(), w * 4)) return false;
+    WritePixels(0, 0, w, h, pixels.get(), w * 4);
+    return true;
 }
 
 HBITMAP NewBitmap(const graphics::DibFormat& format) {

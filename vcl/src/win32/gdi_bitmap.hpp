@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,9 @@ public:
     // Zero-filled pixels (black, or colour index 0). The format's sizes must be within the
     // graphics layer's limits (see NewBitmap).
     explicit GdiBitmap(graphics::DibFormat format);
+    ~GdiBitmap() override;
+    GdiBitmap(const GdiBitmap&) = delete;
+    GdiBitmap& operator=(const GdiBitmap&) = delete;
 
     const graphics::DibFormat& Format() const { return format_; }
     int Width() const { return format_.width; }
@@ -42,6 +46,13 @@ public:
     void ReadPixels(int x, int y, int w, int h, Pixel* out, int strideBytes) const;
     void WritePixels(int x, int y, int w, int h, const Pixel* in, int strideBytes);
     void Fill(Pixel color);
+
+    // Replaces every pixel with what `read` writes: the picture's pixels in the layout of
+    // ReadPixels, top row first, strideBytes apart; it returns false when it cannot, and the
+    // bitmap then keeps its pixels. `read` must not read this bitmap. A 32-bit bitmap that still
+    // holds only its fill takes the pixels into its own rows, without a copy between.
+    using PixelSource = std::function<bool(Pixel* out, int strideBytes)>;
+    bool ReplacePixels(const PixelSource& read);
 
     HDC SelectedInto() const { return selectedInto_; }
     void SetSelectedInto(HDC dc) { selectedInto_ = dc; }

@@ -183,8 +183,14 @@ int GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBits, BIT
     const int first = static_cast<int>(std::min<UINT>(start, UINT(format.height)));
     const int last = static_cast<int>(std::min<std::uint64_t>(std::uint64_t(start) + cLines, UINT(format.height)));
     const std::size_t rowBytes = graphics::DibRowBytes(format.width, format.bitCount);
-    std::vector<Pixel> row(static_cast<std::size_t>(format.width));
     auto* bits = static_cast<std::uint8_t*>(lpvBits);
+    if (graphics::RowsCopyAsIs(bitmap->Format(), format)) {  // the bitmap's own layout: no conversion
+        for (int line = first; line < last; ++line)
+            graphics::CopyDibRow(format, bitmap->Row(PictureRow(format, line)),
+                                 bits + rowBytes * std::size_t(line - first));
+        return last - first;
+    }
+    std::vector<Pixel> row(static_cast<std::size_t>(format.width));
     for (int line = first; line < last; ++line) {
         bitmap->ReadPixels(0, PictureRow(format, line), format.width, 1, row.data(), format.width * 4);
         graphics::PackDibRow(format, row.data(), bits + rowBytes * std::size_t(line - first));

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "backends/backend.hpp"
@@ -75,22 +76,27 @@ BOOL MemoryDC::BitBlt(int x, int y, int cx, int cy, DeviceContext* source, int x
     const int left = std::max(x, 0), top = std::max(y, 0);
     const int right = std::min(x + cx, bitmap->Width()), bottom = std::min(y + cy, bitmap->Height());
     if (left >= right || top >= bottom) return rop == SRCCOPY && !source ? FALSE : TRUE;
+    if (rop != SRCCOPY && rop != BLACKNESS && rop != WHITENESS) return FALSE;
+    if (rop == SRCCOPY && !source) return FALSE;
     const int w = right - left, h = bottom - top;
-    std::vector<Pixel> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    switch (rop) {
-    case BLACKNESS:
-    case WHITENESS:
-        std::fill(pixels.begin(), pixels.end(), rop == WHITENESS ? 0xFFFFFFu : 0u);
-        break;
-    case SRCCOPY:
-        // Read before writing, so a copy within one bitmap may overlap itself.
-        if (!source || !source->ReadPixels(x1 + (left - x), y1 + (top - y), w, h, pixels.data(), w * 4))
-            return FALSE;
-        break;
-    default:
-        return FALSE;
-    }
-    bitmap->WritePixels(left, top, w, h, pixels.data(), w * 4);
+    const int sx = x1 + (left - x), sy = y1 + (top - y);
+    auto read = [&](Pixel* out, int strideBytes) {
+        if (rop == SRCCOPY) return source->ReadPixels(sx, sy, w, h, out, strideBytes);
+        for (int row = 0; row < h; ++row) {
+            Pixel* line = reinterpret_cast<Pixel*>(reinterpret_cast<std::uint8_t*>(out) +
+                                                   static_cast<std::ptrdiff_t>(row) * strideBytes);
+            std::fill(line, line + w, rop == WHITENESS ? 0xFFFFFFu : 0u);
+        }
+        return true;
+    };
+    // All of the bitmap from another DC: the bitmap may take the pixels into its own rows.
+    if (source != this && left == 0 && top == 0 && w == bitmap->Width() && h == bitmap->Height())
+        return bitmap->ReplacePixels(read) ? TRUE : FALSE;
+    // Read before writing, so a copy within one bitmap may overlap itself. Not cleared: `read`
+    // writes every pixel (a source DC reads the whole rectangle, with 0 outside its surface).
+    std::unique_ptr<Pixel[]> pixels(new Pixel[static_cast<std::size_t>(w) * static_cast<std::size_t>(h)]);
+    if (!read(pixels.get(), w * 4)) return FALSE;
+    bitmap->WritePixels(left, top, w, h, pixels.get(), w * 4);
     return TRUE;
 }
 

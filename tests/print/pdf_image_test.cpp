@@ -1,0 +1,104 @@
+// The page renderer embeds exactly the pixels of the source rectangle, whatever the DIB's depth,
+// row order and alignment, and does not read the DIB once DrawImage has returned.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "print/pdf_document.hpp"
+#include "print_test_support.hpp"
+
+using namespace printtest;
+
+namespace {
+
+std::uint32_t ColourAt(int x, int y) {
+    return std::uint32_t(x * 13 + 5) << 16 | std::uint32_t(y * 21 + 3) << 8 | std::uint32_t(x * 7 + y * 11);
+}
+
+// A DIB of ColourAt, its fourth bytes and padding set to 0xCD, `offset` bytes into its buffer.
+struct Dib {
+    int width, height, bitCount;
+    bool topDown;
+    std::size_t offset;
+    std::vector<std::uint8_t> buffer;
+    Dib(int w, int h, int bits, bool topDown, std::size_t offset)
+        : width(w), height(h), bitCount(bits), topDown(topDown), offset(offset),
+          buffer(offset + Stride() * std::size_t(h), 0xCD) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                std::uint8_t* p = buffer.data() + offset + Stride() * std::size_t(topDown ? y : h - 1 - y) +
+                                  std::size_t(x) * std::size_t(bits / 8);
+                const std::uint32_t c = ColourAt(x, y);
+                p[0] = std::uint8_t(c), p[1] = std::uint8_t(c >> 8), p[2] = std::uint8_t(c >> 16);
+            }
+    }
+    std::size_t Stride() const { return (std::size_t(width) * std::size_t(bitCount) + 31) / 32 * 4; }
+    vcl::print::DibView View() const { return {width, height, topDown, bitCount, buffer.data() + offset}; }
+};
+
+// The RGB bytes of the first image pdfimages extracts, with its size.
+struct Extracted {
+    int width = 0, height = 0;
+    std::string rgb;
+};
+Extracted FirstImage(const std::string& pdf, const TempDir& work) {
+    Extracted e;
+    if (RunCommand("pdfimages " + Quote(pdf) + " " + Quote(work.File("img"))).status != 0) return e;
+    std::istringstream in(ReadFile(work.File("img-000.ppm")));
+    std::string magic;
+    int maxval = 0;
+    in >> magic >> e.width >> e.height >> maxval;
+    in.get();
+    if (magic != "P6" || maxval != 255) return Extracted{};
+    e.rgb.assign(std::istreambuf_iterator<char>(in), {});
+    return e;
+}
+
+TEST(PdfImage, EmbedsTheSourceRectanglesPixelsForEveryLayout) {
+    struct Case {
+        int bits;
+        bool topDown;
+        std::size_t offset;  // 1: rows that are not 4-byte aligned in memory
+    };
+    const Case cases[] = {{24, false, 0}, {24, true, 0}, {32, false, 0}, {32, true, 0}, {32, false, 1}};
+    const int sx = 3, sy = 2, sw = 9, sh = 5;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bits << (c.topDown ? " top-down" : " bottom-up") << " offset " << c.offset);
+        Dib dib(16, 11, c.bits, c.topDown, c.offset);
+        std::string bytes;
+        {
+            vcl::print::PdfDocument doc(vcl::print::PageGeometry::Borderless(72, 72, 100, 100), "image",
+                                        [&bytes](const unsigned char* data, std::size_t size) {
+                                            bytes.append(reinterpret_cast<const char*>(data), size);
+                                            return true;
+                                        });
+            ASSERT_TRUE(doc.DrawImage(dib.View(), sx, sy, sw, sh, 10, 10, sw * 4, sh * 4));
+            std::fill(dib.buffer.begin(), dib.buffer.end(), 0x00);  // the page must hold its own copy
+            std::string reason;
+            ASSERT_TRUE(doc.Finish(reason)) << reason;
+        }
+        TempDir work;
+        const std::string pdf = work.File("page.pdf");
+        std::ofstream(pdf, std::ios::binary) << bytes;
+        const std::vector<StoredImage> images = ListImages(pdf);
+        ASSERT_EQ(images.size(), 1u);
+        EXPECT_EQ(images[0].interpolate, "no");
+
+        const Extracted image = FirstImage(pdf, work);
+        ASSERT_EQ(image.width, sw);
+        ASSERT_EQ(image.height, sh);
+        std::string want;
+        for (int y = 0; y < sh; ++y)
+            for (int x = 0; x < sw; ++x) {
+                const std::uint32_t colour = ColourAt(sx + x, sy + y);
+                want += char(colour >> 16), want += char(colour >> 8), want += char(colour);
+            }
+        EXPECT_TRUE(image.rgb == want) << "the embedded pixels differ";
+    }
+}
+
+}  // namespace
