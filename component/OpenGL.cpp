@@ -454,15 +454,17 @@ void TOpenGL::Print() {
     try {
         unsigned int headerSize = 0, imageSize = 0;
         GetDIBSizes(bmp->Handle(), headerSize, imageSize);
-        std::vector<unsigned char> header(headerSize), bits(imageSize);
-        GetDIB(bmp->Handle(), nullptr, header.data(), bits.data());
-        const auto* info = reinterpret_cast<const BITMAPINFOHEADER*>(header.data());
+        // GetDIB fills both buffers whole, so they need no clearing first.
+        std::unique_ptr<unsigned char[]> header(new unsigned char[headerSize]);
+        std::unique_ptr<unsigned char[]> bits(new unsigned char[imageSize]);
+        GetDIB(bmp->Handle(), nullptr, header.get(), bits.get());
+        const auto* info = reinterpret_cast<const BITMAPINFOHEADER*>(header.get());
         int srcW = info->biWidth, srcH = info->biHeight;
         int destW, destH;
         if (PrintedSize(srcW, srcH, printer->PageWidth(), printer->PageHeight(), GetDeviceCaps(FDC, LOGPIXELSX),
                         GetDeviceCaps(FDC, LOGPIXELSY), destW, destH))
-            StretchDIBits(printer->Canvas()->Handle(), 0, 0, destW, destH, 0, 0, srcW, srcH, bits.data(),
-                          reinterpret_cast<const BITMAPINFO*>(header.data()), DIB_RGB_COLORS, SRCCOPY);
+            StretchDIBits(printer->Canvas()->Handle(), 0, 0, destW, destH, 0, 0, srcW, srcH, bits.get(),
+                          reinterpret_cast<const BITMAPINFO*>(header.get()), DIB_RGB_COLORS, SRCCOPY);
     } catch (...) {
         // A failure while drawing abandons the page; the document is still ended below.
     }

@@ -28,8 +28,10 @@ public:
     virtual HWND Window() const { return nullptr; }
 
     // Copies a rectangle of what the DC shows into 32-bit pixels: top-down rows, each pixel
-    // 0x00RRGGBB in a little-endian word (bytes B, G, R, 0), strideBytes from row to row. The
-    // source side of BitBlt. Pixels outside the DC's surface read as 0.
+    // 0x00RRGGBB in a little-endian word (bytes B, G, R, 0), strideBytes from row to row. A
+    // negative stride puts each row below the one before in memory, which is how a bottom-up DIB
+    // stores its rows: the caller passes its top row and -rowBytes. The source side of BitBlt.
+    // Pixels outside the DC's surface read as 0.
     virtual bool ReadPixels(int x, int y, int w, int h, std::uint32_t* bgra, int strideBytes) {
         (void)x, (void)y, (void)w, (void)h, (void)bgra, (void)strideBytes;
         return false;

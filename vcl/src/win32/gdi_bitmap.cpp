@@ -99,25 +99,16 @@ void GdiBitmap::Fill(Pixel color) {
 bool GdiBitmap::ReplacePixels(const PixelSource& read) {
     const int w = Width(), h = Height();
     if (HasPendingRows() && graphics::IsPlainRgb32(format_)) {
-        // The rows hold nothing yet: the picture is read into them top row first, then put in
-        // the stored order. A failed read leaves the fill that was there.
+        // The rows hold nothing yet: the picture is read into them in their stored order (for a
+        // bottom-up bitmap, from its top row downwards in memory). A DC's pixels have a zero
+        // fourth byte already. A failed read leaves the fill that was there.
         std::vector<std::uint8_t> fill = std::move(pendingRow_);
         pendingRow_.clear();
-        if (!read(reinterpret_cast<Pixel*>(bits_.get()), static_cast<int>(rowBytes_))) {
+        const int stride = static_cast<int>(rowBytes_);
+        Pixel* top = reinterpret_cast<Pixel*>(StoredRow(0));
+        if (!read(top, format_.topDown ? stride : -stride)) {
             pendingRow_ = std::move(fill);
             return false;
-        }
-        const std::size_t perRow = static_cast<std::size_t>(w);
-        if (format_.topDown) {
-            util::CopyOpaquePixels(bits_.get(), bits_.get(), perRow * static_cast<std::size_t>(h));
-            return true;
-        }
-        for (int a = 0, b = h - 1; a < b; ++a, --b)
-            util::SwapOpaquePixels(bits_.get() + rowBytes_ * static_cast<std::size_t>(a),
-                                   bits_.get() + rowBytes_ * static_cast<std::size_t>(b), perRow);
-        if (h % 2) {
-            std::uint8_t* middle = bits_.get() + rowBytes_ * static_cast<std::size_t>(h / 2);
-            util::CopyOpaquePixels(middle, middle, perRow);
         }
         return true;
     }

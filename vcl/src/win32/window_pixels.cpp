@@ -1,4 +1,6 @@
 // ReadWindowPixels: what a window shows, for canvases and BitBlt from a window.
+#include <cstdlib>
+
 #include "backends/backend.hpp"
 #include "win32/dc.hpp"
 #include "win32/window.hpp"
@@ -7,7 +9,7 @@ namespace vcl::win32 {
 
 bool ReadWindowPixels(HWND hwnd, int x, int y, int w, int h, std::uint32_t* bgra, int strideBytes) {
     Window* window = LookupWindow(hwnd);
-    if (!window || !window->surface || !bgra || w <= 0 || h <= 0 || strideBytes < w * 4) return false;
+    if (!window || !window->surface || !bgra || w <= 0 || h <= 0 || std::abs(strideBytes) < w * 4) return false;
     return backends::Active().ReadPixels(window->surface, x, y, w, h, bgra, strideBytes);
 }
 

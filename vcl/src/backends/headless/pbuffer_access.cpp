@@ -13,25 +13,19 @@
 #ifndef GL_BGRA
 #define GL_BGRA 0x80E1
 #endif
+#ifndef GL_PACK_INVERT_MESA
+#define GL_PACK_INVERT_MESA 0x8758
+#endif
 
 namespace vcl::backends::headless {
 namespace {
 
 std::mutex g_accessLock;
-// One context without a config serves every pbuffer when the driver offers that
-// (EGL_KHR_no_config_context); otherwise one context per config.
-EGLContext g_anyConfigReader = EGL_NO_CONTEXT;
-bool g_triedAnyConfig = false;
+// One reader context per config. (A context without a config, EGL_KHR_no_config_context, could
+// serve every pbuffer, but Mesa reads pixels through it about three times slower.)
 std::vector<std::pair<EGLConfig, EGLContext>> g_readers;
 
 EGLContext ReaderFor(EGLDisplay d, EGLConfig config) {
-    if (!g_triedAnyConfig) {
-        g_triedAnyConfig = true;
-        const char* ext = eglQueryString(d, EGL_EXTENSIONS);
-        if (ext && std::string_view(ext).find("EGL_KHR_no_config_context") != std::string_view::npos)
-            g_anyConfigReader = CreateCompatibilityContext(d, EGL_NO_CONFIG_KHR);
-    }
-    if (g_anyConfigReader != EGL_NO_CONTEXT) return g_anyConfigReader;
     for (auto& r : g_readers)
         if (r.first == config) return r.second;
     EGLContext c = CreateCompatibilityContext(d, config);
@@ -88,6 +82,31 @@ bool ReadPbuffer(EGLSurface surface, EGLConfig config, int x, int glY, int w, in
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(x, glY, w, h, GL_BGRA, GL_UNSIGNED_BYTE, dst);
     return glGetError() == GL_NO_ERROR;
+}
+
+bool ReadPbufferInto(EGLSurface surface, EGLConfig config, int x, int glY, int w, int h,
+                     std::uint32_t* dst, int rowPixels, bool topDown) {
+    EGLDisplay d = Display();
+    if (d == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE || rowPixels < w) return false;
+    std::lock_guard<std::mutex> g(g_accessLock);
+    ReaderBinding binding(d, surface, config);
+    if (!binding.Bound()) return false;
+    // Whether the reader's driver can pack rows top-down, asked once.
+    static const bool canInvert = [] {
+        const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+        return ext && std::string_view(ext).find("GL_MESA_pack_invert") != std::string_view::npos;
+    }();
+    if (topDown && !canInvert) return false;
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, rowPixels);
+    if (topDown) glPixelStorei(GL_PACK_INVERT_MESA, GL_TRUE);
+    // (Zeroing alpha with pixel-transfer scales here would take the driver off its fast path:
+    // the caller clears the fourth bytes afterwards instead.)
+    glReadPixels(x, glY, w, h, GL_BGRA, GL_UNSIGNED_BYTE, dst);
+    bool ok = glGetError() == GL_NO_ERROR;
+    if (topDown) glPixelStorei(GL_PACK_INVERT_MESA, GL_FALSE);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    return ok;
 }
 
 bool ClearPbuffer(EGLSurface surface, EGLConfig config) {

@@ -15,6 +15,14 @@ namespace vcl::backends::headless {
 bool ReadPbuffer(EGLSurface surface, EGLConfig config, int x, int glY, int w, int h,
                  std::uint32_t* dst);
 
+// The same rectangle straight into the caller's rows, without a copy in between (the fourth byte
+// is the pbuffer's alpha, as with ReadPbuffer). rowPixels is the distance from one row to the next in memory, in pixels;
+// topDown puts the top row first (GL's own order is bottom row first). False, with nothing read,
+// when the driver cannot turn the rows over while it reads (GL_MESA_pack_invert); the caller then
+// reads with ReadPbuffer and turns the rows itself.
+bool ReadPbufferInto(EGLSurface surface, EGLConfig config, int x, int glY, int w, int h,
+                     std::uint32_t* dst, int rowPixels, bool topDown);
+
 // Fills the pbuffer with black (new and re-created pbuffers start black, not with leftovers).
 bool ClearPbuffer(EGLSurface surface, EGLConfig config);
 

@@ -3,13 +3,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "backends/headless/egl_display.hpp"
 #include "backends/headless/palette_quantize.hpp"
 #include "backends/headless/pbuffer_access.hpp"
 #include "backends/headless/rendering_context.hpp"
+#include "util/opaque_pixels.hpp"
 
 namespace vcl::backends::headless {
 namespace {
@@ -106,24 +109,49 @@ bool ResizeSurface(Surface* surface, int width, int height) {
 
 bool ReadPixels(Surface* surface, int x, int y, int w, int h, std::uint32_t* bgra, int strideBytes) {
     WindowSurface* s = AsWindowSurface(surface);
-    if (!s || !bgra || w <= 0 || h <= 0 || strideBytes < w * 4) return false;
-    for (int row = 0; row < h; ++row) std::memset(Row(bgra, strideBytes, row), 0, static_cast<std::size_t>(w) * 4);
-    if (!s->format) return true;
+    if (!s || !bgra || w <= 0 || h <= 0 || std::abs(strideBytes) < w * 4 || strideBytes % 4) return false;
+    auto clear = [&](int row, int from, int count) {
+        if (count > 0) std::memset(Row(bgra, strideBytes, row) + from, 0, static_cast<std::size_t>(count) * 4);
+    };
 
-    // The part of the request that lies on the window.
+    // The part of the request that lies on the window; the rest reads as 0.
     int x0 = std::max(x, 0), y0 = std::max(y, 0);
     int x1 = std::min(x + w, s->width), y1 = std::min(y + h, s->height);
-    if (x0 >= x1 || y0 >= y1) return true;
-    int cw = x1 - x0, ch = y1 - y0;
-
-    std::vector<std::uint32_t> bottomUp(static_cast<std::size_t>(cw) * static_cast<std::size_t>(ch));
-    if (!ReadPbuffer(s->front, s->format->config, x0, s->height - y1, cw, ch, bottomUp.data())) return false;
-    for (int row = 0; row < ch; ++row) {
-        const std::uint32_t* src = bottomUp.data() + static_cast<std::size_t>(ch - 1 - row) * static_cast<std::size_t>(cw);
-        std::uint32_t* dst = Row(bgra, strideBytes, y0 - y + row) + (x0 - x);
-        for (int i = 0; i < cw; ++i) dst[i] = src[i] & 0x00FFFFFF;
+    if (!s->format || x0 >= x1 || y0 >= y1) {
+        for (int row = 0; row < h; ++row) clear(row, 0, w);
+        return true;
     }
-    QuantizeThroughPalette(*s->format, s->palette, Row(bgra, strideBytes, y0 - y) + (x0 - x), cw, ch, strideBytes);
+    int cw = x1 - x0, ch = y1 - y0;
+    for (int row = 0; row < h; ++row) {
+        if (row < y0 - y || row >= y1 - y) {
+            clear(row, 0, w);
+        } else {
+            clear(row, 0, x0 - x);
+            clear(row, x1 - x, x + w - x1);
+        }
+    }
+
+    // Straight into the caller's rows: rows that go down in memory (a bottom-up destination) are
+    // GL's own order, rows that go up need the driver to turn them as it reads. Otherwise through
+    // a bottom-up copy. Either way the fourth byte ends up 0.
+    std::uint32_t* first = Row(bgra, strideBytes, y0 - y) + (x0 - x);
+    std::uint32_t* last = Row(bgra, strideBytes, y1 - 1 - y) + (x0 - x);
+    bool downwards = strideBytes < 0;
+    if (ReadPbufferInto(s->front, s->format->config, x0, s->height - y1, cw, ch, downwards ? last : first,
+                        std::abs(strideBytes) / 4, !downwards)) {
+        for (int row = 0; row < ch; ++row) {
+            std::uint32_t* dst = Row(bgra, strideBytes, y0 - y + row) + (x0 - x);
+            util::CopyOpaquePixels(dst, dst, static_cast<std::size_t>(cw));
+        }
+    } else {
+        std::vector<std::uint32_t> bottomUp(static_cast<std::size_t>(cw) * static_cast<std::size_t>(ch));
+        if (!ReadPbuffer(s->front, s->format->config, x0, s->height - y1, cw, ch, bottomUp.data())) return false;
+        for (int row = 0; row < ch; ++row) {
+            const std::uint32_t* src = bottomUp.data() + static_cast<std::size_t>(ch - 1 - row) * static_cast<std::size_t>(cw);
+            util::CopyOpaquePixels(src, Row(bgra, strideBytes, y0 - y + row) + (x0 - x), static_cast<std::size_t>(cw));
+        }
+    }
+    QuantizeThroughPalette(*s->format, s->palette, first, cw, ch, strideBytes);
     return true;
 }
 
