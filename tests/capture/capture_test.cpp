@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../paint/paint_fixture.hpp"
 
@@ -95,6 +96,28 @@ TEST_F(Capture, ShowsThePresentedFrameNotWhatWasDrawnAfterIt) {
     glFinish();
     EXPECT_EQ(static_cast<TColor>(gl->Canvas()->Pixels[50][10]), kBackground);
     EXPECT_EQ(ShownColor(gl, 50, 10), kBackground);
+}
+
+TEST_F(Capture, WindowPixelsReadInEitherRowOrder) {
+    gl->OnGLPaint([](TObject*) {
+        glViewport(0, 0, 64, 48);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glColor3ub(0, 255, 0);
+        glRectf(-1.0f, 0.0f, 1.0f, 1.0f);  // the top half
+    });
+    gl->Repaint();
+    // Top-down rows, then the same rectangle into rows that go downwards in memory (a bottom-up
+    // DIB's layout): row r of the picture lands at the same place counted from the other end.
+    std::vector<std::uint32_t> down(64 * 48), up(64 * 48);
+    ASSERT_TRUE(vcl::win32::ReadWindowPixels(gl->Handle(), 0, 0, 64, 48, down.data(), 64 * 4));
+    ASSERT_TRUE(vcl::win32::ReadWindowPixels(gl->Handle(), 0, 0, 64, 48, up.data() + 64 * 47, -64 * 4));
+    for (int r = 0; r < 48; ++r)
+        for (int x = 0; x < 64; ++x) ASSERT_EQ(down[r * 64 + x], up[(47 - r) * 64 + x]) << r << "," << x;
+    EXPECT_EQ(down[0], 0x0000FF00u);          // top-left: green, fourth byte 0
+    EXPECT_EQ(down[47 * 64], 0x00996633u);   // bottom-left: the background
 }
 
 TEST_F(Capture, TwoCapturesAreIndependent) {
