@@ -3,6 +3,8 @@
 // generator.
 #include <gtest/gtest.h>
 
+#include <vcl/Graphics.hpp>
+
 
 #include <cstdio>
 #include <cstring>
@@ -140,6 +142,21 @@ for colour in ('blue', 'lime', 'red'):
     xs = [p[0] for p in pts]; ys = [p[1] for p in pts]
     print('extent', colour, len(pts), min(xs), max(xs), min(ys), max(ys))
 )";
+    // Our own reader sees the same picture.
+    {
+        vcl::TBitmap glyph;
+        glyph.LoadFromFile(bmp);
+        EXPECT_EQ(glyph.Width(), 24);
+        EXPECT_EQ(glyph.Height(), 24);
+        EXPECT_EQ(glyph.PixelFormat(), vcl::pf4bit);
+        vcl::TCanvas* c = glyph.Canvas();
+        for (auto [x, y] : {std::pair{0, 0}, {23, 0}, {0, 23}, {23, 23}})
+            EXPECT_EQ(static_cast<vcl::TColor>(c->Pixels[x][y]), vcl::clOlive) << x << "," << y;
+        EXPECT_EQ(static_cast<vcl::TColor>(c->Pixels[11][5]), vcl::clBlue);
+        EXPECT_EQ(static_cast<vcl::TColor>(c->Pixels[5][12]), vcl::clLime);
+        EXPECT_EQ(static_cast<vcl::TColor>(c->Pixels[17][14]), vcl::clRed);
+    }
+
     std::string checker = bmp + ".py";
     std::ofstream(checker) << script;
     std::string out = RunCommand("/usr/bin/python3 " + checker + " " + bmp + " 2>&1");
