@@ -66,7 +66,7 @@ TComponent* TComponent::FindComponent(const AnsiString& AName) const {
 }
 
 void TComponent::SetName(const AnsiString& NewName) {
-    if (SameText(NewName, name_) && NewName == name_) return;
+    if (NewName == name_) return;
     if (!NewName.empty() && !IsValidIdent(NewName))
         throw EComponentError("'" + NewName + "' is not a valid component name");
     if (owner_ && !NewName.empty()) {

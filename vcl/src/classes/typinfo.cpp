@@ -205,10 +205,12 @@ void SetPropValue(TObject* Instance, const AnsiString& PropName, const AnsiStrin
         long long n = 0;
         if (p.PropType->IdentToInt && p.PropType->IdentToInt(v, n)) { p.SetOrd(Instance, n); return; }
         try {
+            // Decimal, or hexadecimal after a '$' as form files write it.
+            bool hex = !v.empty() && v[0] == '$';
+            std::string digits = hex ? v.substr(1) : v;
             std::size_t used = 0;
-            if (!v.empty() && v[0] == '$') n = std::stoll(v.substr(1), &used, 16), ++used;
-            else n = std::stoll(v, &used, 10);
-            if (used != v.size()) throw std::invalid_argument(v);
+            n = std::stoll(digits, &used, hex ? 16 : 10);
+            if (used != digits.size()) throw std::invalid_argument(v);
         } catch (const std::exception&) {
             throw EConvertError("'" + v + "' is not a valid integer value for " + PropName);
         }
