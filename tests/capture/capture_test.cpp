@@ -13,6 +13,8 @@
 
 #include <vcl/Graphics.hpp>
 
+#include "support/test_support.hpp"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -38,16 +40,7 @@ protected:
         PaintTest::TearDown();
     }
 
-    static std::string Command(const std::string& cmd) {
-        std::string out;
-        FILE* p = popen(cmd.c_str(), "r");
-        if (!p) return out;
-        char buf[4096];
-        std::size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        pclose(p);
-        return out;
-    }
+    static std::string Command(const std::string& cmd) { return testsupport::CommandOutput(cmd); }
 
     // The expected picture, as RGB bytes top-down.
     std::string ExpectedRGB(int w, int h) {

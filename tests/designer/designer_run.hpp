@@ -1,6 +1,8 @@
 // Running the built lumivane-designer in a private folder and looking at what it did.
 #pragma once
 
+#include "support/test_support.hpp"
+
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -81,14 +83,7 @@ protected:
         std::string script = "import sys; from PIL import Image; im = Image.open(sys.argv[1]); print(im.size[0], im.size[1], im.mode); rgb = im.convert('RGB')";
         for (auto [x, y] : points) script += "; print(*rgb.getpixel((" + std::to_string(x) + ", " + std::to_string(y) + ")))";
         std::string cmd = "/usr/bin/python3 -c \"" + script + "\" '" + File(name) + "' 2>&1";
-        std::string out;
-        if (FILE* p = popen(cmd.c_str(), "r")) {
-            char buf[4096];
-            std::size_t n;
-            while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-            pclose(p);
-        }
-        return Lines(out);
+        return Lines(testsupport::CommandOutput(cmd));
     }
 
     // Compiles ./libNeedsMissing.so: a package that requires NoSuchRequirement, and whose unit's

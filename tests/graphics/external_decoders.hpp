@@ -6,18 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "support/test_support.hpp"
+
 namespace bmptest {
 
-inline std::string RunCommand(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[4096];
-        std::size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        pclose(p);
-    }
-    return out;
-}
+// What a command writes on its standard output.
+inline std::string RunCommand(const std::string& command) { return testsupport::CommandOutput(command); }
 
 // "r g b" per pixel (0x00RRGGBB words), row by row.
 inline std::string AsText(const std::vector<std::uint32_t>& pixels) {

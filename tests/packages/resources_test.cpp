@@ -5,6 +5,8 @@
 
 #include <vcl/Graphics.hpp>
 
+#include "support/test_support.hpp"
+
 
 #include <cstdio>
 #include <cstring>
@@ -35,16 +37,7 @@ std::string Utf16Le(const std::string& ascii) {
     return s + std::string(2, '\0');
 }
 
-std::string RunCommand(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[4096];
-        std::size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        pclose(p);
-    }
-    return out;
-}
+std::string RunCommand(const std::string& command) { return testsupport::CommandOutput(command); }
 
 class ResourceTest : public PackageTest {
 protected:

@@ -15,57 +15,19 @@
 #include <vector>
 
 #include "print/dib_image.hpp"
+#include "support/test_support.hpp"
 
 namespace printtest {
 
-// A private folder per test (test programs run in parallel), removed afterwards.
-class TempDir {
+using testsupport::CommandResult;
+using testsupport::Quote;
+using testsupport::RunCommand;
+
+// A private folder per test, named for the printing tests.
+class TempDir : public testsupport::TempDir {
 public:
-    explicit TempDir(const std::string& tag = "print") {
-        std::string pattern = (std::filesystem::temp_directory_path() / ("lumivane-" + tag + "-XXXXXX")).string();
-        path_ = mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& Path() const { return path_; }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-    std::vector<std::string> Entries() const {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(path_)) names.push_back(e.path().filename().string());
-        return names;
-    }
-
-private:
-    std::string path_;
+    explicit TempDir(const std::string& tag = "print") : testsupport::TempDir(tag) {}
 };
-
-inline std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-struct CommandResult {
-    int status = -1;       // the exit status, -1 if it did not exit normally
-    std::string output;    // stdout and stderr
-};
-
-inline CommandResult RunCommand(const std::string& command) {
-    CommandResult r;
-    FILE* p = popen((command + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
 
 inline std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
