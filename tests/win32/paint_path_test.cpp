@@ -1,29 +1,8 @@
 // The paint path allocates nothing with operator new: the WM_PAINT that the queue synthesises or
 // UpdateWindow sends, BeginPaint / EndPaint, wglGetCurrentContext, wglMakeCurrent and SwapBuffers,
 // frame after frame.
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "win32_fixture.hpp"
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<int> g_allocations{0};
-}  // namespace
-
-// Replaced for the whole test program; counts only while a test asks. (GCC cannot see that these
-// malloc/free pairs match each other.)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "support/allocation_counter.hpp"
 
 namespace win32test {
 namespace {
@@ -53,11 +32,13 @@ TEST(PaintPath, AllocatesNothingWithOperatorNew) {
         SwapBuffers(w.dc);
     };
     for (int i = 0; i < 4; ++i) paint(i % 2 ? a : b, i);  // first bindings and buffers out of the way
-    g_allocations = 0;
-    g_counting = true;
-    for (int i = 0; i < 50; ++i) paint(i % 4 < 2 ? a : b, i);  // switching contexts every other frame
-    g_counting = false;
-    EXPECT_EQ(g_allocations.load(), 0);
+    long allocations;
+    {
+        testsupport::AllocationCount count;
+        for (int i = 0; i < 50; ++i) paint(i % 4 < 2 ? a : b, i);  // switching contexts every other frame
+        allocations = count.Allocations();
+    }
+    EXPECT_EQ(allocations, 0);
     EXPECT_EQ(GetUpdateRect(a.hwnd, nullptr, FALSE), FALSE) << "the paints validated the windows";
 }
 
