@@ -422,6 +422,7 @@ bool TOpenGL::PrintedSize(int SrcW, int SrcH, int PageWidth, int PageHeight, int
     switch (FPrintScale) {
     case ps_PROPORTIONAL: {
         long long ppi = GetPixelsPerInch();
+        if (ppi <= 0) return false;  // a screen that reports no resolution: nothing to scale by
         destW = srcW * DCPixelsX / ppi;
         destH = srcH * DCPixelsY / ppi;
         break;

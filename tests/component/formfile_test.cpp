@@ -63,9 +63,12 @@ TEST_F(FormFile, FreshControlWritesFlagsAndPixelsPerInchOnly) {
     ASSERT_NE(flags, nullptr);
     EXPECT_EQ(flags->value, FormValue(FormSet{{"f_DOUBLEBUFFER", "f_DRAW_TO_WINDOW", "f_SUPPORT_OPENGL"}}));
     EXPECT_EQ(gl.FindProperty("PixelsPerInch")->value, FormValue(FormInteger{96}));
-    // The ancestors' properties come first, Name never.
+    // The ancestors' properties come first, Name never; the panel's colour follows its parent's, so
+    // neither Color nor ParentColor is written (as in real form files of panels).
     EXPECT_EQ(gl.properties.front().name, "Left");
     EXPECT_EQ(gl.FindProperty("Name"), nullptr);
+    EXPECT_EQ(gl.FindProperty("Color"), nullptr);
+    EXPECT_EQ(gl.FindProperty("ParentColor"), nullptr);
 }
 
 TEST_F(FormFile, EmptiedFlagsAreNotWrittenAndComeBackAsConstructed) {

@@ -165,6 +165,24 @@ TEST(OpenGLModel, PixelsPerInchRules) {
     delete g;
 }
 
+TEST(OpenGLModel, PixelsPerInchWhileLoading) {
+    // While a form file is read, a field of 0 keeps its value; a field that holds a resolution takes
+    // one from the file.
+    TOpenGL* g = new TOpenGL(nullptr);
+    g->PixelsPerInch(0);
+    g->BeginLoading();
+    g->PixelsPerInch(72);
+    EXPECT_EQ(A::PixelsPerInchField(*g), 0);
+    g->EndLoading();
+    g->PixelsPerInch(72);
+    EXPECT_EQ(A::PixelsPerInchField(*g), 72);
+    g->BeginLoading();
+    g->PixelsPerInch(144);
+    EXPECT_EQ(A::PixelsPerInchField(*g), 144);
+    g->EndLoading();
+    delete g;
+}
+
 TEST(OpenGLModel, SettersThatNeverRepaint) {
     CountingGL* g = new CountingGL(nullptr);
     g->PrintScale(ps_PRINT_TO_FIT);

@@ -269,3 +269,88 @@ TEST_F(PaintTest, AnExceptionInOnGLPaintEndsThePaintBeforeTheSwap) {
 }
 
 }  // namespace
+
+namespace {
+
+PIXELFORMATDESCRIPTOR Granted(TOpenGL& g, int* index = nullptr) {
+    PIXELFORMATDESCRIPTOR pfd{};
+    int i = GetPixelFormat(TOpenGLAccess::DC(g));
+    if (index) *index = i;
+    DescribePixelFormat(TOpenGLAccess::DC(g), i, sizeof pfd, &pfd);
+    return pfd;
+}
+
+TEST_F(PaintTest, TheRequestFollowsTheProperties) {
+    // The default request: double-buffered RGBA, 32 colour bits, 32 depth bits, stencil 8.
+    Show();
+    PIXELFORMATDESCRIPTOR d = Granted(*gl);
+    EXPECT_EQ(d.dwFlags & (PFD_DOUBLEBUFFER | PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL),
+              DWORD(PFD_DOUBLEBUFFER | PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL));
+    EXPECT_EQ(d.iPixelType, PFD_TYPE_RGBA);
+    EXPECT_EQ(d.cColorBits, 32);
+    EXPECT_EQ(d.cDepthBits, 24);  // the deepest buffer that comes with the stencil asked for
+    EXPECT_EQ(d.cStencilBits, 8);
+    EXPECT_EQ(d.cRedBits, 8);
+    EXPECT_EQ(d.cRedShift, 16);
+}
+
+TEST_F(PaintTest, ChangedPropertiesBeforeTheWindowShapeTheRequest) {
+    gl->GLFlags(TGLFlags{f_DRAW_TO_WINDOW, f_SUPPORT_OPENGL});
+    gl->GLDepthBits(0);
+    Show();
+    PIXELFORMATDESCRIPTOR d = Granted(*gl);
+    EXPECT_EQ(d.dwFlags & PFD_DOUBLEBUFFER, 0u);
+    EXPECT_EQ(d.cStencilBits, 8);
+}
+
+TEST_F(PaintTest, ARequestNothingMatchesGetsFormatOne) {
+    gl->GLFlags(TGLFlags{f_DOUBLEBUFFER, f_DRAW_TO_WINDOW, f_SUPPORT_OPENGL, f_STEREO});  // no stereo here
+    Show();
+    int index = 0;
+    Granted(*gl, &index);
+    EXPECT_EQ(index, 1);
+}
+
+TEST_F(PaintTest, ClippingStylesAreAddedAfterTheInheritedCreation) {
+    LONG styleInInit = 0;
+    gl->OnGLInit([&](TObject* s) { styleInInit = GetWindowLongA(static_cast<TOpenGL*>(s)->Handle(), GWL_STYLE); });
+    Show();
+    EXPECT_EQ(styleInInit & WS_CLIPCHILDREN, 0) << "added only once the window exists";
+    EXPECT_EQ(GetWindowLongA(gl->Handle(), GWL_STYLE) & 0x06000000, 0x06000000);
+}
+
+TEST_F(PaintTest, DestroyingTheWindowDeletesThePalette) {
+    auto& rec = InstallRecorder();
+    rec.OfferOnlyPaletteFormats(true);
+    int before = LiveHandleCount(HandleKind::Palette);
+    gl->GLColorBits(8);
+    Show();
+    EXPECT_EQ(LiveHandleCount(HandleKind::Palette), before + 1);
+    for (int i = 0; i < 10; ++i) gl->RecreateWnd();
+    EXPECT_EQ(LiveHandleCount(HandleKind::Palette), before + 1);
+    gl->DestroyHandle();
+    EXPECT_EQ(LiveHandleCount(HandleKind::Palette), before);
+    EXPECT_EQ(TOpenGLAccess::Palette(*gl), nullptr);
+    rec.OfferOnlyPaletteFormats(false);
+    RemoveRecorder();
+}
+
+TEST_F(PaintTest, LoadedIntoAShownFormTheWindowIsMadeWithTheLoadedProperties) {
+    RegisterClass(TOpenGL::StaticClass());
+    Show();
+    const std::string text =
+        "object Form1: TForm\n"
+        "  object Loaded1: TOpenGL\n"
+        "    Width = 32\n"
+        "    Height = 32\n"
+        "    GLFlags = [f_DRAW_TO_WINDOW, f_SUPPORT_OPENGL]\n"
+        "  end\n"
+        "end\n";
+    ReadComponentFromString(text, form);
+    auto* loaded = static_cast<TOpenGL*>(form->FindComponent("Loaded1"));
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_TRUE(loaded->HandleAllocated());
+    EXPECT_EQ(Granted(*loaded).dwFlags & PFD_DOUBLEBUFFER, 0u);  // the loaded flags, not the defaults
+}
+
+}  // namespace

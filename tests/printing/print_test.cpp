@@ -166,8 +166,15 @@ TEST_F(Printing, ACaptureOfHeightZeroEndsAnEmptyDocument) {
 
 TEST_F(Printing, AnUnwritableOutputReachesTheCaller) {
     UseFilePrinter(dir / "no-such-folder" / "x.pdf");
+    EXPECT_THROW(gl->Print(), EPrinter);  // at BeginDoc
+    EXPECT_FALSE(Printer()->Printing());
+
+    // A folder where the file should go: the document starts, and EndDoc cannot put it in place.
+    fs::create_directories(dir / "taken.pdf");
+    UseFilePrinter(dir / "taken.pdf");
     EXPECT_THROW(gl->Print(), EPrinter);
     EXPECT_FALSE(Printer()->Printing());
+    EXPECT_TRUE(fs::is_directory(dir / "taken.pdf"));
 }
 
 class SpoolerPrinting : public Printing {

@@ -134,6 +134,8 @@ protected:
     virtual void WndProc(TMessage& Message);
     void Notification(TComponent* AComponent, TOperation Operation) override;
     virtual void ParentColorChanged();
+    // The colour a class starts with, leaving ParentColor as it is (SetColor clears it).
+    void InitColor(TColor Value) { color_ = Value; }
 
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
 
@@ -207,6 +209,7 @@ public:
     void Realign();
 
     void DefaultHandler(void* Message) override;
+    void Loaded() override;
 
 protected:
     virtual void CreateParams(TCreateParams& Params);

@@ -29,7 +29,9 @@ TClass TCustomPanel::StaticClass() {
 
 TCustomPanel::TCustomPanel(TComponent* AOwner) : TCustomControl(AOwner) {
     SetBounds(Left(), Top(), 185, 41);
-    SetColor(clBtnFace);
+    // The button face, while ParentColor stays true: on a form the panel takes the form's colour,
+    // and a panel that keeps both writes neither to its form file.
+    InitColor(clBtnFace);
 }
 
 TClass TPanel::StaticClass() {

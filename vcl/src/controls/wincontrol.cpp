@@ -50,7 +50,9 @@ void TWinControl::InsertControl(TControl* AControl) {
     AControl->parent_ = this;
     if (auto* w = dynamic_cast<TWinControl*>(AControl)) {
         tabList_.push_back(w);
-        if (handle_) w->HandleNeeded();
+        // A control being read from a form file gets its window once its properties are in
+        // (Loaded), so that the window is made with them.
+        if (handle_ && !w->ComponentState().Contains(csLoading)) w->HandleNeeded();
     }
     if (AControl->ParentColor()) AControl->ParentColorChanged();
     Realign();
@@ -66,6 +68,12 @@ void TWinControl::RemoveControl(TControl* AControl) {
     controls_.erase(it);
     AControl->parent_ = nullptr;
     Realign();
+}
+
+void TWinControl::Loaded() {
+    TControl::Loaded();
+    Realign();
+    if (Parent() && Parent()->HandleAllocated()) HandleNeeded();
 }
 
 int TWinControl::TabOrder() const {
