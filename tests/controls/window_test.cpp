@@ -83,6 +83,32 @@ TEST(Windows, OtherMessagesReachTheInheritedDispatch) {
     gl->Perform(WM_USER + 7, 1, 2);
     EXPECT_EQ(gl->defaulted, (std::vector<UINT>{WM_USER + 7}));
     gl->defaulted.clear();
+    gl->DestroyHandle();  // WM_DESTROY is the control's; WM_NCDESTROY goes on
+    EXPECT_FALSE(has(WM_DESTROY));
+    EXPECT_TRUE(has(WM_NCDESTROY));
+    delete form;
+}
+
+TEST(Windows, OnResizeOncePerPaintWithTheControlsContextAndFromResizeWithWhateverIsCurrent) {
+    TForm* form = new TForm(nullptr);
+    TOpenGL* gl = new TOpenGL(form);
+    gl->SetParent(form);
+    form->Show();
+    int calls = 0;
+    HGLRC seen = nullptr;
+    gl->OnResize = [&](TObject*) {
+        ++calls;
+        seen = wglGetCurrentContext();
+    };
+    gl->Repaint();
+    EXPECT_EQ(calls, 1);
+    HGLRC own = wglGetCurrentContext();
+    EXPECT_NE(own, nullptr);
+    EXPECT_EQ(seen, own);
+    wglMakeCurrent(nullptr, nullptr);
+    gl->SetWidth(gl->Width() + 10);  // Resize: no context is made current for it
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(seen, nullptr);
     delete form;
 }
 
