@@ -13,24 +13,20 @@
 namespace designer {
 
 int RunRender(const Arguments& Args) {
-    std::string formPath, outPath;
-    std::vector<std::string> packages;
+    std::string formPath;
+    FormOptions options;
     for (std::size_t i = 0; i < Args.size(); ++i) {
-        if (Args[i] == "-o" || Args[i] == "--output") {
-            if (++i == Args.size()) throw UsageError(Args[i - 1] + " needs a file");
-            outPath = Args[i];
-        } else if (Args[i] == "--package") {
-            if (++i == Args.size()) throw UsageError("--package needs a name");
-            packages.push_back(Args[i]);
+        if (options.Take(Args, i)) {
+            continue;
         } else if (formPath.empty()) {
             formPath = Args[i];
         } else {
             throw UsageError("render takes one FORM");
         }
     }
-    if (formPath.empty() || outPath.empty()) throw UsageError("render needs a FORM and -o OUT.png");
+    if (formPath.empty() || options.output.empty()) throw UsageError("render needs a FORM and -o OUT.png");
 
-    PackageHost host(packages);
+    PackageHost host(options.packages);
     DesignForm form(formPath);
     auto* root = dynamic_cast<vcl::TWinControl*>(form.Root());
     if (!root) throw DesignerError(formPath, std::string(form.Root()->ClassName()) + " is not a windowed control");
@@ -45,10 +41,10 @@ int RunRender(const Arguments& Args) {
     } catch (const std::runtime_error& e) {
         throw DesignerError(formPath, e.what());
     }
-    ReplaceFile(outPath, png);
+    ReplaceFile(options.output, png);
 
     ReportUnboundHandlers(form.Events());
-    std::cout << outPath << ": " << root->Width() << " x " << root->Height() << " picture of " << form.Path() << "\n";
+    std::cout << options.output << ": " << root->Width() << " x " << root->Height() << " picture of " << form.Path() << "\n";
     return 0;
 }
 

@@ -16,16 +16,12 @@ void ReportUnboundHandlers(const DetachedEvents& Events) {
 }
 
 int RunSet(const Arguments& Args) {
-    std::string formPath, outPath;
-    std::vector<std::string> packages;
+    std::string formPath;
+    FormOptions options;
     std::vector<PropertyAssignment> assignments;
     for (std::size_t i = 0; i < Args.size(); ++i) {
-        if (Args[i] == "-o" || Args[i] == "--output") {
-            if (++i == Args.size()) throw UsageError(Args[i - 1] + " needs a file");
-            outPath = Args[i];
-        } else if (Args[i] == "--package") {
-            if (++i == Args.size()) throw UsageError("--package needs a name");
-            packages.push_back(Args[i]);
+        if (options.Take(Args, i)) {
+            continue;
         } else if (formPath.empty()) {
             formPath = Args[i];
         } else {
@@ -35,14 +31,14 @@ int RunSet(const Arguments& Args) {
     if (formPath.empty()) throw UsageError("set needs a FORM");
     if (assignments.empty()) throw UsageError("set needs at least one NAME.PROPERTY=VALUE");
 
-    PackageHost host(packages);
+    PackageHost host(options.packages);
     DesignForm form(formPath);
     DetachedEvents unbound = form.Events();  // as the file names them, before any assignment
 
     std::vector<std::string> results;
     for (const PropertyAssignment& a : assignments) results.push_back(DescribeResult(a, ApplyAssignment(form, a)));
     std::string bytes = form.Serialize(form.Encoding());
-    ReplaceFile(outPath.empty() ? formPath : outPath, bytes);
+    ReplaceFile(options.output.empty() ? formPath : options.output, bytes);
 
     ReportUnboundHandlers(unbound);
     for (const std::string& line : results) std::cout << line << "\n";

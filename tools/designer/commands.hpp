@@ -10,6 +10,15 @@ namespace designer {
 
 using Arguments = std::vector<std::string>;
 
+// The options that the commands working on a form share: -o/--output OUT and --package NAME
+// (repeatable). Takes Args[i] (and its value) when it is one of them and returns true; raises
+// UsageError when the value is missing.
+struct FormOptions {
+    std::string output;
+    std::vector<std::string> packages;
+    bool Take(const Arguments& Args, std::size_t& i);
+};
+
 int RunInfo(const Arguments& Args);
 int RunPalette(const Arguments& Args);
 int RunSet(const Arguments& Args);

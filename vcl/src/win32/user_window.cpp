@@ -264,15 +264,22 @@ LONG_PTR SetWindowLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
 
 // The 32-bit forms: a pointer-sized value (the window procedure) does not fit and is refused;
 // the others are truncated to 32 bits as Win32 truncates them.
+
+// The 32-bit slot at a non-negative index of the window's extra bytes, or null when it does not fit.
+static std::uint8_t* ExtraLong(Window& w, int nIndex) {
+    if (static_cast<std::size_t>(nIndex) + sizeof(LONG) > w.extraBytes.size()) return nullptr;
+    return w.extraBytes.data() + nIndex;
+}
+
 LONG GetWindowLongA(HWND hWnd, int nIndex) {
     if (nIndex == GWL_WNDPROC) return FailWith<LONG>(ERROR_INVALID_INDEX, 0);
     Window* w = LookupWindow(hWnd);
     if (!w) return FailWith<LONG>(ERROR_INVALID_WINDOW_HANDLE, 0);
     if (nIndex >= 0) {
-        if (static_cast<std::size_t>(nIndex) + sizeof(LONG) > w->extraBytes.size())
-            return FailWith<LONG>(ERROR_INVALID_INDEX, 0);
+        std::uint8_t* slot = ExtraLong(*w, nIndex);
+        if (!slot) return FailWith<LONG>(ERROR_INVALID_INDEX, 0);
         LONG v;
-        std::memcpy(&v, w->extraBytes.data() + nIndex, sizeof v);
+        std::memcpy(&v, slot, sizeof v);
         return v;
     }
     return static_cast<LONG>(GetWindowLongPtrA(hWnd, nIndex));
@@ -283,11 +290,11 @@ LONG SetWindowLongA(HWND hWnd, int nIndex, LONG dwNewLong) {
     Window* w = LookupWindow(hWnd);
     if (!w) return FailWith<LONG>(ERROR_INVALID_WINDOW_HANDLE, 0);
     if (nIndex >= 0) {
-        if (static_cast<std::size_t>(nIndex) + sizeof(LONG) > w->extraBytes.size())
-            return FailWith<LONG>(ERROR_INVALID_INDEX, 0);
+        std::uint8_t* slot = ExtraLong(*w, nIndex);
+        if (!slot) return FailWith<LONG>(ERROR_INVALID_INDEX, 0);
         LONG old;
-        std::memcpy(&old, w->extraBytes.data() + nIndex, sizeof old);
-        std::memcpy(w->extraBytes.data() + nIndex, &dwNewLong, sizeof dwNewLong);
+        std::memcpy(&old, slot, sizeof old);
+        std::memcpy(slot, &dwNewLong, sizeof dwNewLong);
         return old;
     }
     // Styles are 32-bit values: keep their bits as they are rather than sign-extending them.
