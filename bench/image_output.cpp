@@ -183,7 +183,9 @@ std::size_t CompressedImageBytes() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> args = WithRepeatedRuns(argc, argv);
+    int count = static_cast<int>(args.size()) - 1;
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("GetOpenGLBmp / paint + glReadPixels:", "Capture_GetOpenGLBmp/real_time",

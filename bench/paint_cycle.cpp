@@ -89,7 +89,9 @@ BENCHMARK(RawLoop)->Args({64, 64})->Args({640, 480})->UseRealTime()->MinTime(1.0
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> args = WithRepeatedRuns(argc, argv);
+    int count = static_cast<int>(args.size()) - 1;
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const char* size : {"64/64", "640/480"}) {

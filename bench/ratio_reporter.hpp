@@ -1,8 +1,11 @@
-// A console reporter that also keeps each run's real time per iteration, so that a benchmark
-// program can print the ratio of a path to its raw baseline at the end.
+// A console reporter that also keeps each benchmark's real time per iteration, so that a benchmark
+// program can print the ratio of a path to its raw baseline at the end. With repetitions the ratio
+// is that of the medians: single runs of these paths vary by a fifth from one run to the next on
+// a busy machine (the rasterizer's threads share the cores with everything else).
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <map>
@@ -11,17 +14,43 @@
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // Colours only on a terminal, so that piped output (and the ratios after it) stays plain.
+    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.iterations > 0) perIteration_[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const Run& r : runs) {
+            if (r.run_type == Run::RT_Aggregate) {
+                if (r.aggregate_name == "median") median_[r.run_name.str()] = r.GetAdjustedRealTime();
+            } else if (r.iterations > 0) {
+                last_[r.run_name.str()] = r.GetAdjustedRealTime();
+            }
+        }
         ConsoleReporter::ReportRuns(runs);
     }
-    // Prints time(a) / time(b) for two runs named as the reporter names them.
+    // Prints time(a) / time(b) for two benchmarks named as the reporter names their runs.
     void PrintRatio(const char* what, const std::string& a, const std::string& b) {
-        if (perIteration_.count(a) && perIteration_.count(b))
-            std::printf("%-42s %.3f\n", what, perIteration_[a] / perIteration_[b]);
+        double ta = Time(a), tb = Time(b);
+        if (ta > 0 && tb > 0) std::printf("%-42s %.3f\n", what, ta / tb);
     }
 
 private:
-    std::map<std::string, double> perIteration_;
+    double Time(const std::string& name) const {
+        if (auto m = median_.find(name); m != median_.end()) return m->second;
+        if (auto l = last_.find(name); l != last_.end()) return l->second;
+        return 0;
+    }
+    std::map<std::string, double> median_, last_;
 };
+
+// The arguments of a benchmark program with these defaults in front, which the command line can
+// override: five repetitions of every benchmark in random order (so that a slow spell of the
+// machine does not land on one side of a ratio), reported as their aggregates.
+inline std::vector<char*> WithRepeatedRuns(int argc, char** argv) {
+    static char repetitions[] = "--benchmark_repetitions=5";
+    static char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    static char aggregates[] = "--benchmark_report_aggregates_only=true";
+    std::vector<char*> args{argv[0], repetitions, interleaving, aggregates};
+    args.insert(args.end(), argv + 1, argv + argc);
+    args.push_back(nullptr);
+    return args;
+}

@@ -91,26 +91,40 @@ TEST_F(Capture, ShowsThePresentedFrameNotWhatWasDrawnAfterIt) {
     EXPECT_EQ(ShownColor(gl, 50, 10), kBackground);
 }
 
+// A picture whose every row has its own colour, tall and wide enough that the window is read in
+// several bands (the last one short): a band put in the wrong place, or a row left with its alpha,
+// shows in both row orders.
 TEST_F(Capture, WindowPixelsReadInEitherRowOrder) {
-    gl->OnGLPaint([](TObject*) {
-        glViewport(0, 0, 64, 48);
+    constexpr int W = 400, H = 361;
+    form->SetBounds(0, 0, W, H);
+    gl->SetBounds(0, 0, W, H);
+    auto rowColour = [](int top) {  // 0x00RRGGBB of the row `top` rows from the top
+        return static_cast<std::uint32_t>((top & 0xFF) << 16 | (255 - top % 256) << 8 | ((top / 256) * 0x40 + 0x10));
+    };
+    gl->OnGLPaint([&](TObject*) {
+        glViewport(0, 0, W, H);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
+        glOrtho(0, W, 0, H, -1, 1);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        glColor3ub(0, 255, 0);
-        glRectf(-1.0f, 0.0f, 1.0f, 1.0f);  // the top half
+        for (int top = 0; top < H; ++top) {
+            std::uint32_t c = rowColour(top);
+            glColor4ub(c >> 16 & 0xFF, c >> 8 & 0xFF, c & 0xFF, 0xFF);  // opaque alpha in the buffer
+            glRecti(0, H - 1 - top, W, H - top);
+        }
     });
     gl->Repaint();
     // Top-down rows, then the same rectangle into rows that go downwards in memory (a bottom-up
     // DIB's layout): row r of the picture lands at the same place counted from the other end.
-    std::vector<std::uint32_t> down(64 * 48), up(64 * 48);
-    ASSERT_TRUE(vcl::win32::ReadWindowPixels(gl->Handle(), 0, 0, 64, 48, down.data(), 64 * 4));
-    ASSERT_TRUE(vcl::win32::ReadWindowPixels(gl->Handle(), 0, 0, 64, 48, up.data() + 64 * 47, -64 * 4));
-    for (int r = 0; r < 48; ++r)
-        for (int x = 0; x < 64; ++x) ASSERT_EQ(down[r * 64 + x], up[(47 - r) * 64 + x]) << r << "," << x;
-    EXPECT_EQ(down[0], 0x0000FF00u);          // top-left: green, fourth byte 0
-    EXPECT_EQ(down[47 * 64], 0x00996633u);   // bottom-left: the background
+    std::vector<std::uint32_t> down(W * H), up(W * H);
+    ASSERT_TRUE(vcl::win32::ReadWindowPixels(gl->Handle(), 0, 0, W, H, down.data(), W * 4));
+    ASSERT_TRUE(vcl::win32::ReadWindowPixels(gl->Handle(), 0, 0, W, H, up.data() + W * (H - 1), -W * 4));
+    for (int r = 0; r < H; ++r)
+        for (int x = 0; x < W; x += 7) {
+            ASSERT_EQ(down[r * W + x], rowColour(r)) << "top-down, row " << r << ", x " << x;
+            ASSERT_EQ(up[(H - 1 - r) * W + x], rowColour(r)) << "bottom-up, row " << r << ", x " << x;
+        }
 }
 
 TEST_F(Capture, TwoCapturesAreIndependent) {

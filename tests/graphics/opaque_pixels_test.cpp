@@ -1,4 +1,4 @@
-// The 32-bit pixel copies: every count (the four-pixel steps and the pixels after them), at any
+// The 32-bit pixel copies: every count (the eight-pixel steps and the pixels after them), at any
 // alignment, clear the fourth byte of exactly the pixels they move and touch nothing else.
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ struct Pixels {
 };
 
 TEST(OpaquePixels, CopyAndSwapClearTheFourthByteOfEveryPixelTheyMove) {
-    for (std::size_t count = 0; count <= 9; ++count)
+    for (std::size_t count = 0; count <= 17; ++count)
         for (std::size_t offset = 0; offset < 4; ++offset) {
             SCOPED_TRACE(testing::Message() << count << " pixels at offset " << offset);
             const Pixels a0(count, offset, 10), b0(count, 3 - offset, 100);

@@ -3,12 +3,15 @@
 #include <EGL/eglext.h>
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <mutex>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "backends/headless/egl_display.hpp"
+#include "util/opaque_pixels.hpp"
 
 #ifndef GL_BGRA
 #define GL_BGRA 0x80E1
@@ -19,6 +22,9 @@
 
 namespace vcl::backends::headless {
 namespace {
+
+// What a band of rows read at once may take: well inside a core's second-level cache.
+constexpr int kBandBytes = 128 * 1024;
 
 std::mutex g_accessLock;
 // One reader context per config. (A context without a config, EGL_KHR_no_config_context, could
@@ -100,10 +106,24 @@ bool ReadPbufferInto(EGLSurface surface, EGLConfig config, int x, int glY, int w
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ROW_LENGTH, rowPixels);
     if (topDown) glPixelStorei(GL_PACK_INVERT_MESA, GL_TRUE);
-    // (Zeroing alpha with pixel-transfer scales here would take the driver off its fast path:
-    // the caller clears the fourth bytes afterwards instead.)
-    glReadPixels(x, glY, w, h, GL_BGRA, GL_UNSIGNED_BYTE, dst);
-    bool ok = glGetError() == GL_NO_ERROR;
+    // The rows are read a band at a time, and each band's fourth bytes are cleared while the band
+    // is still in the cache: a second pass over the whole picture afterwards would cost more than
+    // the read itself. (Pixel-transfer scales that zero alpha inside the driver take it off its
+    // fast path, which is slower still.)
+    const int bandRows = std::max(1, kBandBytes / (w * 4));
+    bool ok = true;
+    for (int done = 0; done < h && ok; done += bandRows) {
+        const int rows = std::min(bandRows, h - done);
+        // The band's first row in memory: with the rows turned over, the band that starts `done`
+        // rows above the bottom ends that many rows before the last one.
+        std::uint32_t* band = dst + static_cast<std::ptrdiff_t>(topDown ? h - done - rows : done) * rowPixels;
+        glReadPixels(x, glY + done, w, rows, GL_BGRA, GL_UNSIGNED_BYTE, band);
+        ok = glGetError() == GL_NO_ERROR;
+        for (int r = 0; r < rows && ok; ++r) {
+            std::uint32_t* row = band + static_cast<std::ptrdiff_t>(r) * rowPixels;
+            util::CopyOpaquePixels(row, row, static_cast<std::size_t>(w));
+        }
+    }
     if (topDown) glPixelStorei(GL_PACK_INVERT_MESA, GL_FALSE);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     return ok;

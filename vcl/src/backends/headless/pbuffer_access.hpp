@@ -15,11 +15,11 @@ namespace vcl::backends::headless {
 bool ReadPbuffer(EGLSurface surface, EGLConfig config, int x, int glY, int w, int h,
                  std::uint32_t* dst);
 
-// The same rectangle straight into the caller's rows, without a copy in between (the fourth byte
-// is the pbuffer's alpha, as with ReadPbuffer). rowPixels is the distance from one row to the next in memory, in pixels;
-// topDown puts the top row first (GL's own order is bottom row first). False, with nothing read,
-// when the driver cannot turn the rows over while it reads (GL_MESA_pack_invert); the caller then
-// reads with ReadPbuffer and turns the rows itself.
+// The same rectangle straight into the caller's rows, without a copy in between, and with the
+// fourth byte of every pixel zero (not the pbuffer's alpha). rowPixels is the distance from one row
+// to the next in memory, in pixels; topDown puts the top row first (GL's own order is bottom row
+// first). False, with nothing read, when the driver cannot turn the rows over while it reads
+// (GL_MESA_pack_invert); the caller then reads with ReadPbuffer and turns the rows itself.
 bool ReadPbufferInto(EGLSurface surface, EGLConfig config, int x, int glY, int w, int h,
                      std::uint32_t* dst, int rowPixels, bool topDown);
 

@@ -137,13 +137,8 @@ bool ReadPixels(Surface* surface, int x, int y, int w, int h, std::uint32_t* bgr
     std::uint32_t* first = Row(bgra, strideBytes, y0 - y) + (x0 - x);
     std::uint32_t* last = Row(bgra, strideBytes, y1 - 1 - y) + (x0 - x);
     bool downwards = strideBytes < 0;
-    if (ReadPbufferInto(s->front, s->format->config, x0, s->height - y1, cw, ch, downwards ? last : first,
-                        std::abs(strideBytes) / 4, !downwards)) {
-        for (int row = 0; row < ch; ++row) {
-            std::uint32_t* dst = Row(bgra, strideBytes, y0 - y + row) + (x0 - x);
-            util::CopyOpaquePixels(dst, dst, static_cast<std::size_t>(cw));
-        }
-    } else {
+    if (!ReadPbufferInto(s->front, s->format->config, x0, s->height - y1, cw, ch, downwards ? last : first,
+                         std::abs(strideBytes) / 4, !downwards)) {
         std::vector<std::uint32_t> bottomUp(static_cast<std::size_t>(cw) * static_cast<std::size_t>(ch));
         if (!ReadPbuffer(s->front, s->format->config, x0, s->height - y1, cw, ch, bottomUp.data())) return false;
         for (int row = 0; row < ch; ++row) {

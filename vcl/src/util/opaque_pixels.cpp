@@ -1,0 +1,58 @@
+#include "util/opaque_pixels.hpp"
+
+#include <cstdint>
+#include <cstring>
+
+namespace vcl::util {
+namespace {
+
+// Eight pixels; with AVX2 one register, otherwise two.
+using EightPixels = std::uint32_t __attribute__((vector_size(32)));
+constexpr std::uint32_t kColour = 0x00FFFFFFu;
+constexpr EightPixels kColours = {kColour, kColour, kColour, kColour, kColour, kColour, kColour, kColour};
+
+}  // namespace
+
+__attribute__((target_clones("avx2", "default")))
+void CopyOpaquePixels(const void* src, void* dst, std::size_t count) {
+    const auto* s = static_cast<const unsigned char*>(src);
+    auto* d = static_cast<unsigned char*>(dst);
+    for (std::size_t steps = count / 8; steps > 0; --steps, s += 32, d += 32) {
+        EightPixels eight;
+        std::memcpy(&eight, s, 32);
+        eight &= kColours;
+        std::memcpy(d, &eight, 32);
+    }
+    for (std::size_t rest = count % 8; rest > 0; --rest, s += 4, d += 4) {
+        std::uint32_t one;
+        std::memcpy(&one, s, 4);
+        one &= kColour;
+        std::memcpy(d, &one, 4);
+    }
+}
+
+__attribute__((target_clones("avx2", "default")))
+void SwapOpaquePixels(void* a, void* b, std::size_t count) {
+    auto* x = static_cast<unsigned char*>(a);
+    auto* y = static_cast<unsigned char*>(b);
+    for (std::size_t steps = count / 8; steps > 0; --steps, x += 32, y += 32) {
+        EightPixels fromX, fromY;
+        std::memcpy(&fromX, x, 32);
+        std::memcpy(&fromY, y, 32);
+        fromX &= kColours;
+        fromY &= kColours;
+        std::memcpy(x, &fromY, 32);
+        std::memcpy(y, &fromX, 32);
+    }
+    for (std::size_t rest = count % 8; rest > 0; --rest, x += 4, y += 4) {
+        std::uint32_t fromX, fromY;
+        std::memcpy(&fromX, x, 4);
+        std::memcpy(&fromY, y, 4);
+        fromX &= kColour;
+        fromY &= kColour;
+        std::memcpy(x, &fromY, 4);
+        std::memcpy(y, &fromX, 4);
+    }
+}
+
+}  // namespace vcl::util
