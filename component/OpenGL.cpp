@@ -412,6 +412,26 @@ void TOpenGL::SaveToFile(const AnsiString& FileName) {
     bmp->SaveToFile(FileName);
 }
 
+namespace {
+
+// A block of the process heap for the length of a call; the heap keeps the memory of large blocks
+// for the next ones, so printing frame after frame does not fault fresh pages in for each copy.
+class HeapBuffer {
+public:
+    explicit HeapBuffer(SIZE_T Size) : FMemory(static_cast<unsigned char*>(HeapAlloc(GetProcessHeap(), 0, Size))) {
+        if (!FMemory) throw EOutOfMemory("Out of memory");
+    }
+    ~HeapBuffer() { HeapFree(GetProcessHeap(), 0, FMemory); }
+    HeapBuffer(const HeapBuffer&) = delete;
+    HeapBuffer& operator=(const HeapBuffer&) = delete;
+    unsigned char* get() const { return FMemory; }
+
+private:
+    unsigned char* FMemory;
+};
+
+}  // namespace
+
 // The printed size of a srcW x srcH capture. The products are formed in 64 bits, so a large
 // capture on a large page cannot overflow; a capture of height 0 cannot be fitted (that would
 // divide by zero) and is not drawn.
@@ -456,8 +476,7 @@ void TOpenGL::Print() {
         unsigned int headerSize = 0, imageSize = 0;
         GetDIBSizes(bmp->Handle(), headerSize, imageSize);
         // GetDIB fills both buffers whole, so they need no clearing first.
-        std::unique_ptr<unsigned char[]> header(new unsigned char[headerSize]);
-        std::unique_ptr<unsigned char[]> bits(new unsigned char[imageSize]);
+        HeapBuffer header(headerSize), bits(imageSize);
         GetDIB(bmp->Handle(), nullptr, header.get(), bits.get());
         const auto* info = reinterpret_cast<const BITMAPINFOHEADER*>(header.get());
         int srcW = info->biWidth, srcH = info->biHeight;

@@ -220,6 +220,23 @@ TEST(Handles, HeapBlocksAreCountedAndZeroedOnRequest) {
     EXPECT_EQ(win32::LiveHandleCount(win32::HandleKind::HeapBlock), before);
 }
 
+// Large blocks reuse the memory of freed ones: a block asked for zeroed is zeroed even then, and
+// freeing it twice is still refused.
+TEST(Handles, LargeHeapBlocksAreZeroedWhenReused) {
+    HANDLE heap = GetProcessHeap();
+    constexpr SIZE_T kSize = SIZE_T(3) << 20;
+    auto* dirty = static_cast<unsigned char*>(HeapAlloc(heap, 0, kSize));
+    ASSERT_NE(dirty, nullptr);
+    std::fill(dirty, dirty + kSize, 0xAB);
+    ASSERT_TRUE(HeapFree(heap, 0, dirty));
+    auto* zeroed = static_cast<unsigned char*>(HeapAlloc(heap, HEAP_ZERO_MEMORY, kSize));
+    ASSERT_NE(zeroed, nullptr);
+    EXPECT_EQ(HeapSize(heap, 0, zeroed), kSize);
+    EXPECT_EQ(std::count(zeroed, zeroed + kSize, 0), static_cast<std::ptrdiff_t>(kSize));
+    EXPECT_TRUE(HeapFree(heap, 0, zeroed));
+    EXPECT_FALSE(HeapFree(heap, 0, zeroed));
+}
+
 TEST(Handles, ScreenDCReportsTheScreen) {
     HDC screen = GetDC(nullptr);
     ASSERT_NE(screen, nullptr);

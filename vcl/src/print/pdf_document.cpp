@@ -5,18 +5,29 @@
 
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <utility>
+#include <vector>
 
 #include "util/opaque_pixels.hpp"
+#include "util/pixel_memory.hpp"
 
 namespace vcl::print {
 
 struct PdfDocument::Cairo {
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
+    // The pictures placed on the pages, each over memory of its own (see DrawImage); they go after
+    // the document that reads them.
+    struct Image {
+        cairo_surface_t* surface;
+        util::PixelMemory pixels;
+    };
+    std::vector<Image> images;
     ~Cairo() {
         if (cr) cairo_destroy(cr);
         if (surface) cairo_surface_destroy(surface);
+        for (Image& i : images) cairo_surface_destroy(i.surface);
     }
 };
 
@@ -28,46 +39,26 @@ cairo_status_t WriteToWriter(void* closure, const unsigned char* data, unsigned 
     return (*writer)(data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
-// Converts the visible source rectangle into an image surface of the same pixel size.
-cairo_surface_t* CopyPixels(const DibView& image, int sx, int sy, int sw, int sh) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, sw, sh);
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) return s;
-    cairo_surface_flush(s);
-    unsigned char* out = cairo_image_surface_get_data(s);
-    int outStride = cairo_image_surface_get_stride(s);
-    int bytesPerPixel = image.bitCount / 8;
+// Copies the visible source rectangle into `pixels` and makes an image surface of it, in
+// CAIRO_FORMAT_RGB24: the layout of a 32-bit DIB row (bytes B, G, R and one that cairo ignores),
+// so 32-bit rows are copied as they are and 24-bit ones widened.
+cairo_surface_t* CopyImage(const DibView& image, int sx, int sy, int sw, int sh, util::PixelMemory& pixels) {
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, sw);
+    if (stride <= 0) return cairo_image_surface_create(CAIRO_FORMAT_INVALID, 0, 0);  // an error surface
+    pixels = util::PixelMemory(static_cast<std::size_t>(stride) * static_cast<std::size_t>(sh));
+    const int bytesPerPixel = image.bitCount / 8;
     for (int y = 0; y < sh; ++y) {
         const std::uint8_t* in = image.Row(sy + y) + static_cast<std::size_t>(sx) * bytesPerPixel;
-        unsigned char* row = out + static_cast<std::size_t>(y) * outStride;
-        // CAIRO_FORMAT_RGB24 is a 32-bit DIB's layout: a 32-bit row is copied as it is.
+        unsigned char* row = pixels.data() + static_cast<std::size_t>(y) * stride;
         if (bytesPerPixel == 4) {
             util::CopyOpaquePixels(in, row, static_cast<std::size_t>(sw));
             continue;
         }
-        auto* pixels = reinterpret_cast<std::uint32_t*>(row);
+        auto* out = reinterpret_cast<std::uint32_t*>(row);
         for (int x = 0; x < sw; ++x, in += bytesPerPixel)
-            pixels[x] = std::uint32_t(in[2]) << 16 | std::uint32_t(in[1]) << 8 | in[0];
+            out[x] = std::uint32_t(in[2]) << 16 | std::uint32_t(in[1]) << 8 | in[0];
     }
-    cairo_surface_mark_dirty(s);
-    return s;
-}
-
-// The visible source rectangle as a cairo image. CAIRO_FORMAT_RGB24 is the layout of a 32-bit
-// DIB row (bytes B, G, R and one that cairo ignores), so a 32-bit picture is handed to cairo where
-// it lies, the rows of a bottom-up one through a negative stride; a 24-bit one is converted.
-// Either way the caller finishes the surface before the picture's memory may go.
-cairo_surface_t* ImageOf(const DibView& image, int sx, int sy, int sw, int sh) {
-    if (image.bitCount == 32) {
-        const std::uint8_t* topLeft = image.Row(sy) + 4 * static_cast<std::size_t>(sx);
-        const int stride = static_cast<int>(image.Stride());
-        if (reinterpret_cast<std::uintptr_t>(topLeft) % 4 == 0) {
-            cairo_surface_t* s = cairo_image_surface_create_for_data(
-                const_cast<unsigned char*>(topLeft), CAIRO_FORMAT_RGB24, sw, sh, image.topDown ? stride : -stride);
-            if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) return s;
-            cairo_surface_destroy(s);
-        }
-    }
-    return CopyPixels(image, sx, sy, sw, sh);
+    return cairo_image_surface_create_for_data(pixels.data(), CAIRO_FORMAT_RGB24, sw, sh, stride);
 }
 
 }  // namespace
@@ -104,9 +95,19 @@ bool PdfDocument::DrawImage(const DibView& image, int sx, int sy, int sw, int sh
                             int dw, int dh) {
     if (!image.Valid() || sw <= 0 || sh <= 0 || dw == 0 || dh == 0) return false;
     if (sx < 0 || sy < 0 || sw > image.width - sx || sh > image.height - sy) return false;
-    cairo_surface_t* pixels = ImageOf(image, sx, sy, sw, sh);
-    if (cairo_surface_status(pixels) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(pixels);
+    // The caller may free the DIB as soon as this returns, but cairo reads the pixels only when
+    // the document is finished. So the page gets a copy of its own, in picture memory that the
+    // next print reuses, and its surface is left untouched until the document is gone: finishing
+    // or changing it earlier would make cairo take a snapshot of it, in fresh memory, first.
+    Cairo::Image copy{nullptr, {}};
+    try {
+        cairo_->images.reserve(cairo_->images.size() + 1);  // so that keeping the copy cannot fail
+        copy.surface = CopyImage(image, sx, sy, sw, sh, copy.pixels);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    if (cairo_surface_status(copy.surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(copy.surface);
         return false;
     }
     cairo_t* cr = cairo_->cr;
@@ -115,14 +116,11 @@ bool PdfDocument::DrawImage(const DibView& image, int sx, int sy, int sw, int sh
     cairo_clip(cr);
     cairo_translate(cr, dx, dy);
     cairo_scale(cr, static_cast<double>(dw) / sw, static_cast<double>(dh) / sh);
-    cairo_set_source_surface(cr, pixels, 0, 0);
+    cairo_set_source_surface(cr, copy.surface, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
     cairo_paint(cr);
     cairo_restore(cr);
-    // The page keeps a snapshot of the image; finishing the image makes cairo copy the pixels
-    // into it now, so the picture is not read after this returns.
-    cairo_surface_finish(pixels);
-    cairo_surface_destroy(pixels);
+    cairo_->images.push_back(std::move(copy));
     return true;
 }
 

@@ -6,28 +6,25 @@
 
 #include "graphics/dib_pixels.hpp"
 #include "util/opaque_pixels.hpp"
-#include "win32/gdi_bitmap_memory.hpp"
 
 namespace vcl::win32 {
 
 GdiBitmap::GdiBitmap(graphics::DibFormat format)
     : format_(std::move(format)),
       rowBytes_(graphics::DibRowBytes(format_.width, format_.bitCount)),
-      bits_(AllocateBitmapBits(static_cast<std::size_t>(graphics::DibImageBytes(format_)))),
+      bits_(static_cast<std::size_t>(graphics::DibImageBytes(format_))),
       pendingRow_(rowBytes_, 0) {}
 
-GdiBitmap::~GdiBitmap() {
-    ReleaseBitmapBits(std::move(bits_), static_cast<std::size_t>(graphics::DibImageBytes(format_)));
-}
+GdiBitmap::~GdiBitmap() = default;
 
 std::uint8_t* GdiBitmap::StoredRow(int y) const {
-    return bits_.get() + rowBytes_ * static_cast<std::size_t>(format_.topDown ? y : format_.height - 1 - y);
+    return bits_.data() + rowBytes_ * static_cast<std::size_t>(format_.topDown ? y : format_.height - 1 - y);
 }
 
 void GdiBitmap::WritePendingRows() const {
     if (!HasPendingRows()) return;
     for (int y = 0; y < Height(); ++y)
-        std::memcpy(bits_.get() + rowBytes_ * static_cast<std::size_t>(y), pendingRow_.data(), rowBytes_);
+        std::memcpy(bits_.data() + rowBytes_ * static_cast<std::size_t>(y), pendingRow_.data(), rowBytes_);
     pendingRow_.clear();
     pendingRow_.shrink_to_fit();
 }
@@ -35,7 +32,7 @@ void GdiBitmap::WritePendingRows() const {
 std::uint8_t* GdiBitmap::Bits() {
     bitsHandedOut_ = true;
     WritePendingRows();
-    return bits_.get();
+    return bits_.data();
 }
 
 const std::uint8_t* GdiBitmap::Bits() const { return const_cast<GdiBitmap*>(this)->Bits(); }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "graphics/dib_header.hpp"
+#include "util/pixel_memory.hpp"
 #include "vcl/Windows.hpp"
 #include "win32/handles.hpp"
 
@@ -67,7 +68,7 @@ private:
 
     graphics::DibFormat format_;
     std::size_t rowBytes_;
-    std::unique_ptr<std::uint8_t[]> bits_;  // DibImageBytes(format_), left unwritten until used
+    util::PixelMemory bits_;  // DibImageBytes(format_), left unwritten until used
     mutable std::vector<std::uint8_t> pendingRow_;
     mutable bool bitsHandedOut_ = false;
     HDC selectedInto_ = nullptr;

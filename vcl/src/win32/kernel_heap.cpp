@@ -1,13 +1,17 @@
 // The process heap: GetProcessHeap, HeapAlloc, HeapFree, HeapSize.
 //
-// Blocks are plain malloc memory (the caller writes into them); each also has a HeapBlock entry in
-// the handle tables, so that live blocks are counted like every other object, and an index from
-// address to entry, so that HeapFree refuses what HeapAlloc did not give out.
+// Blocks are plain malloc memory (the caller writes into them), except large ones, which are
+// picture memory (util/pixel_memory.hpp): a DIB copied for printing, frame after frame, then lands
+// in pages that are mapped already. Each block also has a HeapBlock entry in the handle tables, so
+// that live blocks are counted like every other object, and an index from address to entry, so
+// that HeapFree refuses what HeapAlloc did not give out.
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <unordered_map>
 
+#include "util/pixel_memory.hpp"
 #include "vcl/Windows.hpp"
 #include "win32/handles.hpp"
 #include "win32/last_error.hpp"
@@ -17,10 +21,16 @@ namespace {
 
 struct Heap : HandleObject {};
 
+// Above this a block is picture memory.
+constexpr SIZE_T kLargeBlock = SIZE_T(1) << 20;
+
 struct HeapBlock : HandleObject {
-    void* memory = nullptr;
+    void* memory = nullptr;  // malloc memory, or large.data()
+    util::PixelMemory large;
     SIZE_T size = 0;
-    ~HeapBlock() override { std::free(memory); }
+    ~HeapBlock() override {
+        if (!large.data()) std::free(memory);
+    }
 };
 
 struct BlockIndex {
@@ -51,12 +61,22 @@ HANDLE GetProcessHeap() { return win32::ProcessHeap(); }
 LPVOID HeapAlloc(HANDLE hHeap, DWORD dwFlags, SIZE_T dwBytes) {
     using namespace win32;
     if (!IsProcessHeap(hHeap)) return FailWith<LPVOID>(ERROR_INVALID_HANDLE, nullptr);
-    // malloc(0) may give null; a zero-byte block is still a block of its own.
-    void* memory = (dwFlags & HEAP_ZERO_MEMORY) ? std::calloc(dwBytes ? dwBytes : 1, 1)
-                                                : std::malloc(dwBytes ? dwBytes : 1);
-    if (!memory) return FailWith<LPVOID>(ERROR_NOT_ENOUGH_MEMORY, nullptr);
     auto block = std::make_unique<HeapBlock>();
-    block->memory = memory;
+    const bool zero = dwFlags & HEAP_ZERO_MEMORY;
+    if (dwBytes >= kLargeBlock) {
+        try {
+            block->large = util::PixelMemory(dwBytes);
+        } catch (const std::bad_alloc&) {
+            return FailWith<LPVOID>(ERROR_NOT_ENOUGH_MEMORY, nullptr);
+        }
+        block->memory = block->large.data();
+        if (zero) std::memset(block->memory, 0, dwBytes);
+    } else {
+        // malloc(0) may give null; a zero-byte block is still a block of its own.
+        block->memory = zero ? std::calloc(dwBytes ? dwBytes : 1, 1) : std::malloc(dwBytes ? dwBytes : 1);
+        if (!block->memory) return FailWith<LPVOID>(ERROR_NOT_ENOUGH_MEMORY, nullptr);
+    }
+    void* memory = block->memory;
     block->size = dwBytes;
     HandleValue h = RegisterHandle(HandleKind::HeapBlock, std::move(block));
     if (!h) return FailWith<LPVOID>(ERROR_NOT_ENOUGH_MEMORY, nullptr);
