@@ -67,13 +67,16 @@ void PixelMemory::Release() noexcept {
         block_.reset();
         return;
     }
-    Spare dropped;  // the oldest spare, freed outside the lock
+    Spare dropped;  // an emptied slot, or else the oldest spare, freed outside the lock
     {
         SpareBlocks& spares = Spares();
         std::lock_guard<std::mutex> g(spares.lock);
-        dropped = std::move(spares.kept.back());
-        std::move_backward(spares.kept.begin(), spares.kept.end() - 1, spares.kept.end());
-        spares.kept.front() = Spare{std::move(block_), size_};
+        auto& kept = spares.kept;
+        auto slot = std::find_if(kept.begin(), kept.end(), [](const Spare& s) { return !s.block; });
+        if (slot == kept.end()) slot = kept.end() - 1;
+        dropped = std::move(*slot);
+        std::move_backward(kept.begin(), slot, slot + 1);
+        kept.front() = Spare{std::move(block_), size_};
     }
     size_ = 0;
 }
