@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -40,15 +41,17 @@ struct Dib {
     vcl::print::DibView View() const { return {width, height, topDown, bitCount, buffer.data() + offset}; }
 };
 
-// The RGB bytes of the first image pdfimages extracts, with its size.
+// The RGB bytes of the index-th image pdfimages extracts, with its size.
 struct Extracted {
     int width = 0, height = 0;
     std::string rgb;
 };
-Extracted FirstImage(const std::string& pdf, const TempDir& work) {
+Extracted ExtractedImage(const std::string& pdf, const TempDir& work, int index = 0) {
     Extracted e;
     if (RunCommand("pdfimages " + Quote(pdf) + " " + Quote(work.File("img"))).status != 0) return e;
-    std::istringstream in(ReadFile(work.File("img-000.ppm")));
+    char name[32];
+    std::snprintf(name, sizeof name, "img-%03d.ppm", index);
+    std::istringstream in(ReadFile(work.File(name)));
     std::string magic;
     int maxval = 0;
     in >> magic >> e.width >> e.height >> maxval;
@@ -88,7 +91,7 @@ TEST(PdfImage, EmbedsTheSourceRectanglesPixelsForEveryLayout) {
         ASSERT_EQ(images.size(), 1u);
         EXPECT_EQ(images[0].interpolate, "no");
 
-        const Extracted image = FirstImage(pdf, work);
+        const Extracted image = ExtractedImage(pdf, work);
         ASSERT_EQ(image.width, sw);
         ASSERT_EQ(image.height, sh);
         std::string want;
@@ -99,6 +102,35 @@ TEST(PdfImage, EmbedsTheSourceRectanglesPixelsForEveryLayout) {
             }
         EXPECT_TRUE(image.rgb == want) << "the embedded pixels differ";
     }
+}
+
+// Pictures kept by one document are copies of their own: a second picture drawn from the same,
+// since changed, DIB leaves the first as it was.
+TEST(PdfImage, EachPictureOfADocumentKeepsItsOwnPixels) {
+    Dib dib(16, 11, 32, false, 0);
+    std::string bytes;
+    {
+        vcl::print::PdfDocument doc(vcl::print::PageGeometry::Borderless(72, 72, 100, 100), "two",
+                                    [&bytes](const unsigned char* data, std::size_t size) {
+                                        bytes.append(reinterpret_cast<const char*>(data), size);
+                                        return true;
+                                    });
+        ASSERT_TRUE(doc.DrawImage(dib.View(), 0, 0, 16, 11, 0, 0, 16, 11));
+        std::fill(dib.buffer.begin(), dib.buffer.end(), 0x40);  // every colour byte 0x40
+        ASSERT_TRUE(doc.DrawImage(dib.View(), 0, 0, 16, 11, 20, 20, 16, 11));
+        std::fill(dib.buffer.begin(), dib.buffer.end(), 0x00);
+        std::string reason;
+        ASSERT_TRUE(doc.Finish(reason)) << reason;
+    }
+    TempDir work;
+    const std::string pdf = work.File("page.pdf");
+    std::ofstream(pdf, std::ios::binary) << bytes;
+    ASSERT_EQ(ListImages(pdf).size(), 2u);
+    const Extracted first = ExtractedImage(pdf, work, 0), second = ExtractedImage(pdf, work, 1);
+    ASSERT_EQ(first.rgb.size(), 16u * 11u * 3u);
+    const std::uint32_t topLeft = ColourAt(0, 0);
+    EXPECT_EQ(first.rgb.substr(0, 3), std::string({char(topLeft >> 16), char(topLeft >> 8), char(topLeft)}));
+    EXPECT_EQ(second.rgb, std::string(16u * 11u * 3u, char(0x40)));
 }
 
 }  // namespace

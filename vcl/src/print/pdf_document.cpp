@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -14,24 +15,13 @@
 
 namespace vcl::print {
 
-struct PdfDocument::Cairo {
-    cairo_surface_t* surface = nullptr;
-    cairo_t* cr = nullptr;
-    // The pictures placed on the pages, each over memory of its own (see DrawImage); they go after
-    // the document that reads them.
-    struct Image {
-        cairo_surface_t* surface;
-        util::PixelMemory pixels;
-    };
-    std::vector<Image> images;
-    ~Cairo() {
-        if (cr) cairo_destroy(cr);
-        if (surface) cairo_surface_destroy(surface);
-        for (Image& i : images) cairo_surface_destroy(i.surface);
-    }
-};
-
 namespace {
+
+// A copy of a source rectangle that a page shows.
+struct Picture {
+    util::PixelMemory pixels;  // CAIRO_FORMAT_RGB24 rows
+    int width, height, stride;
+};
 
 cairo_status_t WriteToWriter(void* closure, const unsigned char* data, unsigned int length) {
     auto* writer = static_cast<PdfDocument::Writer*>(closure);
@@ -39,17 +29,18 @@ cairo_status_t WriteToWriter(void* closure, const unsigned char* data, unsigned 
     return (*writer)(data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
-// Copies the visible source rectangle into `pixels` and makes an image surface of it, in
-// CAIRO_FORMAT_RGB24: the layout of a 32-bit DIB row (bytes B, G, R and one that cairo ignores),
-// so 32-bit rows are copied as they are and 24-bit ones widened.
-cairo_surface_t* CopyImage(const DibView& image, int sx, int sy, int sw, int sh, util::PixelMemory& pixels) {
+// Copies the visible source rectangle into a picture in CAIRO_FORMAT_RGB24: the layout of a 32-bit
+// DIB row (bytes B, G, R and one that cairo ignores), so 32-bit rows are copied as they are and
+// 24-bit ones widened.
+std::unique_ptr<Picture> CopyPicture(const DibView& image, int sx, int sy, int sw, int sh) {
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, sw);
-    if (stride <= 0) return cairo_image_surface_create(CAIRO_FORMAT_INVALID, 0, 0);  // an error surface
-    pixels = util::PixelMemory(static_cast<std::size_t>(stride) * static_cast<std::size_t>(sh));
+    if (stride <= 0) return nullptr;
+    auto picture = std::make_unique<Picture>(Picture{
+        util::PixelMemory(static_cast<std::size_t>(stride) * static_cast<std::size_t>(sh)), sw, sh, stride});
     const int bytesPerPixel = image.bitCount / 8;
     for (int y = 0; y < sh; ++y) {
         const std::uint8_t* in = image.Row(sy + y) + static_cast<std::size_t>(sx) * bytesPerPixel;
-        unsigned char* row = pixels.data() + static_cast<std::size_t>(y) * stride;
+        unsigned char* row = picture->pixels.data() + static_cast<std::size_t>(y) * stride;
         if (bytesPerPixel == 4) {
             util::CopyOpaquePixels(in, row, static_cast<std::size_t>(sw));
             continue;
@@ -58,10 +49,29 @@ cairo_surface_t* CopyImage(const DibView& image, int sx, int sy, int sw, int sh,
         for (int x = 0; x < sw; ++x, in += bytesPerPixel)
             out[x] = std::uint32_t(in[2]) << 16 | std::uint32_t(in[1]) << 8 | in[0];
     }
-    return cairo_image_surface_create_for_data(pixels.data(), CAIRO_FORMAT_RGB24, sw, sh, stride);
+    return picture;
 }
 
+// A picture as cairo reads it, whenever it does (a raster-source pattern's callbacks).
+cairo_surface_t* AcquirePicture(cairo_pattern_t*, void* data, cairo_surface_t*, const cairo_rectangle_int_t*) {
+    const auto* p = static_cast<const Picture*>(data);
+    return cairo_image_surface_create_for_data(p->pixels.data(), CAIRO_FORMAT_RGB24, p->width, p->height, p->stride);
+}
+void ReleasePicture(cairo_pattern_t*, void*, cairo_surface_t* surface) { cairo_surface_destroy(surface); }
+
 }  // namespace
+
+struct PdfDocument::Cairo {
+    cairo_surface_t* surface = nullptr;
+    cairo_t* cr = nullptr;
+    // The pictures placed on the pages (see DrawImage). Members go after the destructor's body,
+    // so these outlive the document that reads them.
+    std::vector<std::unique_ptr<Picture>> pictures;
+    ~Cairo() {
+        if (cr) cairo_destroy(cr);
+        if (surface) cairo_surface_destroy(surface);
+    }
+};
 
 PdfDocument::PdfDocument(const PageGeometry& page, const std::string& title, Writer writer)
     : page_(page), writer_(std::move(writer)), cairo_(std::make_unique<Cairo>()) {
@@ -96,31 +106,36 @@ bool PdfDocument::DrawImage(const DibView& image, int sx, int sy, int sw, int sh
     if (!image.Valid() || sw <= 0 || sh <= 0 || dw == 0 || dh == 0) return false;
     if (sx < 0 || sy < 0 || sw > image.width - sx || sh > image.height - sy) return false;
     // The caller may free the DIB as soon as this returns, but cairo reads the pixels only when
-    // the document is finished. So the page gets a copy of its own, in picture memory that the
-    // next print reuses, and its surface is left untouched until the document is gone: finishing
-    // or changing it earlier would make cairo take a snapshot of it, in fresh memory, first.
-    Cairo::Image copy{nullptr, {}};
+    // the document is finished: the page gets a copy, which the document keeps. It reaches cairo
+    // as a raster source, which cairo reads when it needs the pixels; an image surface would get
+    // a snapshot that copies it all again when the surface goes.
+    std::unique_ptr<Picture> picture;
     try {
-        cairo_->images.reserve(cairo_->images.size() + 1);  // so that keeping the copy cannot fail
-        copy.surface = CopyImage(image, sx, sy, sw, sh, copy.pixels);
+        cairo_->pictures.reserve(cairo_->pictures.size() + 1);  // so that keeping it cannot fail
+        picture = CopyPicture(image, sx, sy, sw, sh);
     } catch (const std::bad_alloc&) {
         return false;
     }
-    if (cairo_surface_status(copy.surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(copy.surface);
+    if (!picture) return false;
+    cairo_pattern_t* source = cairo_pattern_create_raster_source(picture.get(), CAIRO_CONTENT_COLOR, sw, sh);
+    cairo_raster_source_pattern_set_acquire(source, AcquirePicture, ReleasePicture);
+    cairo_pattern_set_filter(source, CAIRO_FILTER_NEAREST);
+    cairo_pattern_set_extend(source, CAIRO_EXTEND_NONE);
+    if (cairo_pattern_status(source) != CAIRO_STATUS_SUCCESS) {
+        cairo_pattern_destroy(source);
         return false;
     }
+    cairo_->pictures.push_back(std::move(picture));
     cairo_t* cr = cairo_->cr;
     cairo_save(cr);
     cairo_rectangle(cr, dx, dy, dw, dh);
     cairo_clip(cr);
     cairo_translate(cr, dx, dy);
     cairo_scale(cr, static_cast<double>(dw) / sw, static_cast<double>(dh) / sh);
-    cairo_set_source_surface(cr, copy.surface, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_set_source(cr, source);
     cairo_paint(cr);
     cairo_restore(cr);
-    cairo_->images.push_back(std::move(copy));
+    cairo_pattern_destroy(source);
     return true;
 }
 
