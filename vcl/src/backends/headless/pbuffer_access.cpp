@@ -107,8 +107,8 @@ bool ReadPbufferInto(EGLSurface surface, EGLConfig config, int x, int glY, int w
     glPixelStorei(GL_PACK_ROW_LENGTH, rowPixels);
     if (topDown) glPixelStorei(GL_PACK_INVERT_MESA, GL_TRUE);
     // The rows are read a band at a time, and each band's fourth bytes are cleared while the band
-    // is still in the cache: a second pass over the whole picture afterwards would cost more than
-    // the read itself. (Pixel-transfer scales that zero alpha inside the driver take it off its
+    // is still in the cache: a second pass over the whole picture afterwards would fetch it all
+    // from memory again. (Pixel-transfer scales that zero alpha inside the driver take it off its
     // fast path, which is slower still.)
     const int bandRows = std::max(1, kBandBytes / (w * 4));
     bool ok = true;
