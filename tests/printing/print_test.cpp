@@ -10,6 +10,7 @@
 
 #include "../paint/paint_fixture.hpp"
 #include "../print/test_spooler.hpp"
+#include "support/allocation_counter.hpp"
 
 namespace fs = std::filesystem;
 using namespace printtest;
@@ -142,6 +143,23 @@ TEST_F(Printing, EachScaleOnTheFilePrinter) {
         EXPECT_NEAR(b.Height(), e.destH / 10, 1);
         EXPECT_TRUE(Near(page.At(b.Width() / 2, b.Height() / 2), 0x407020, 12)) << Hex(page.At(1, 1));
     }
+}
+
+// Captures and prints of one size, frame after frame, reuse the memory of the pictures they make
+// (the capture, its DIB copy, the page's copy) instead of asking for fresh megabytes each time.
+TEST_F(Printing, RepeatedPrintsAllocateNoFreshPictureMemory) {
+    form->SetBounds(0, 0, 800, 600);
+    gl->SetBounds(0, 0, 800, 600);  // 1.9 MB a picture
+    UseFilePrinter(dir / "frames.pdf");
+    gl->PrintScale(ps_PRINT_TO_FIT);
+    gl->Print();  // the first print makes the pictures' memory
+    testsupport::AllocationCount count;
+    for (int i = 0; i < 3; ++i) {
+        gl->Print();
+        delete gl->GetOpenGLBmp();
+    }
+    EXPECT_EQ(count.LargeAllocations(), 0);
+    EXPECT_EQ(ReadPdfInfo((dir / "frames.pdf").string()).pages, 1);
 }
 
 TEST_F(Printing, NoCaptureMeansNoDocument) {

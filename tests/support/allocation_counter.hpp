@@ -5,6 +5,7 @@
 //   testsupport::AllocationCount count;   // counting from here
 //   ... the path under test ...
 //   EXPECT_EQ(count.Allocations(), 0);
+//   EXPECT_EQ(count.LargeAllocations(), 0);  // those of kLargeAllocation bytes or more
 #pragma once
 
 #include <atomic>
@@ -12,17 +13,21 @@
 #include <new>
 
 namespace testsupport {
+inline constexpr std::size_t kLargeAllocation = std::size_t(1) << 20;
 inline std::atomic<bool> g_countAllocations{false};
 inline std::atomic<long> g_allocations{0};
+inline std::atomic<long> g_largeAllocations{0};
 
 class AllocationCount {
 public:
     AllocationCount() {
         g_allocations = 0;
+        g_largeAllocations = 0;
         g_countAllocations = true;
     }
     ~AllocationCount() { g_countAllocations = false; }
     long Allocations() const { return g_allocations.load(); }
+    long LargeAllocations() const { return g_largeAllocations.load(); }
 };
 }  // namespace testsupport
 
@@ -31,8 +36,10 @@ public:
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
-    if (testsupport::g_countAllocations.load(std::memory_order_relaxed))
+    if (testsupport::g_countAllocations.load(std::memory_order_relaxed)) {
         testsupport::g_allocations.fetch_add(1, std::memory_order_relaxed);
+        if (n >= testsupport::kLargeAllocation) testsupport::g_largeAllocations.fetch_add(1, std::memory_order_relaxed);
+    }
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
