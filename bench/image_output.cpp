@@ -1,4 +1,5 @@
-// Capture, save and print of a 1920 x 1080 TOpenGL, each against a raw baseline in the same run:
+// Capture, save and print of a 1920 x 1080 TOpenGL, each timed in alternation with a raw baseline
+// (paired_timing.hpp):
 //   GetOpenGLBmp      vs a paint plus glReadPixels of the same size into a preallocated buffer
 //   SaveToFile        vs write(2) of the same number of bytes
 //   Print (file printer, fit to a 600-dpi page) vs cairo embedding the same image in a one-page PDF
@@ -20,6 +21,7 @@
 
 #include <OpenGL.h>
 
+#include "paired_timing.hpp"
 #include "ratio_reporter.hpp"
 #include <vcl/Forms.hpp>
 #include <vcl/Printers.hpp>
@@ -68,98 +70,87 @@ Scene& TheScene() {
     return s;
 }
 
-void Capture_GetOpenGLBmp(benchmark::State& state) {
-    Scene& s = TheScene();
-    for (auto _ : state) {
-        TBitmap* bmp = s.gl->GetOpenGLBmp();
-        benchmark::DoNotOptimize(bmp);
-        delete bmp;
-    }
-}
-
-void Capture_RawPaintAndReadPixels(benchmark::State& state) {
+void Capture(benchmark::State& state) {
     Scene& s = TheScene();
     std::vector<unsigned char> pixels(static_cast<std::size_t>(kW) * kH * 4);
-    for (auto _ : state) {
-        s.gl->Repaint();
-        glReadPixels(0, 0, kW, kH, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
-        benchmark::DoNotOptimize(pixels.data());
-    }
+    paired::Run(
+        state, 20,
+        [&] {
+            TBitmap* bmp = s.gl->GetOpenGLBmp();
+            benchmark::DoNotOptimize(bmp);
+            delete bmp;
+        },
+        [&] {
+            s.gl->Repaint();
+            glReadPixels(0, 0, kW, kH, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+            benchmark::DoNotOptimize(pixels.data());
+        });
 }
 
-void Save_SaveToFile(benchmark::State& state) {
+void Save(benchmark::State& state) {
     Scene& s = TheScene();
     std::unique_ptr<TBitmap> bmp(s.gl->GetOpenGLBmp());
-    std::string path = (kDir / "save.bmp").string();
-    for (auto _ : state) bmp->SaveToFile(path);
-    state.counters["bytes"] = static_cast<double>(fs::file_size(path));
-}
-
-void Save_RawWrite(benchmark::State& state) {
-    Scene& s = TheScene();
-    std::unique_ptr<TBitmap> bmp(s.gl->GetOpenGLBmp());
-    std::string probe = (kDir / "probe.bmp").string();
-    bmp->SaveToFile(probe);
-    std::vector<char> bytes(fs::file_size(probe), 'x');
-    std::string path = (kDir / "raw.bin").string();
-    for (auto _ : state) {
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-        if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) state.SkipWithError("write");
-        ::close(fd);
-    }
+    const std::string path = (kDir / "save.bmp").string(), raw = (kDir / "raw.bin").string();
+    bmp->SaveToFile(path);
+    const std::vector<char> bytes(fs::file_size(path), 'x');
+    paired::Run(
+        state, 6, [&] { bmp->SaveToFile(path); },
+        [&] {
+            int fd = ::open(raw.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+            if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+                state.SkipWithError("write");
+            ::close(fd);
+        });
+    state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 
 // The page of the file printer: 8 x 11 in at 600 dpi.
 constexpr int kPageW = 4800, kPageH = 6600;
 
-void Print_TOpenGL(benchmark::State& state) {
+void Print(benchmark::State& state) {
     Scene& s = TheScene();
-    std::string pdf = (kDir / "print.pdf").string();
+    const std::string pdf = (kDir / "print.pdf").string(), raw = (kDir / "raw.pdf").string();
     TPrinter* printer = Printer();
     printer->SetFilePrinter(TFilePrinterSetup{pdf, 600, 600, kPageW, kPageH});
     printer->SetPrinterIndex(printer->FilePrinterIndex());
     s.gl->PrintScale(ps_PRINT_TO_FIT);
-    for (auto _ : state) s.gl->Print();
+    // The same pixels as the printed DIB, as a cairo image.
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kW, kH);
+    {
+        std::unique_ptr<TBitmap> bmp(s.gl->GetOpenGLBmp());
+        unsigned char* data = cairo_image_surface_get_data(image);
+        const int stride = cairo_image_surface_get_stride(image);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                TColor c = bmp->Canvas()->Pixels[x][y];
+                auto* px = reinterpret_cast<std::uint32_t*>(data + y * stride) + x;
+                *px = static_cast<std::uint32_t>((c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF));
+            }
+        cairo_surface_mark_dirty(image);
+    }
+    const double scale = 72.0 / 600.0;
+    const double destW = kPageW, destH = static_cast<double>(kH) * kPageW / kW;
+    paired::Run(
+        state, 4, [&] { s.gl->Print(); },
+        [&] {
+            cairo_surface_t* page = cairo_pdf_surface_create(raw.c_str(), kPageW * scale, kPageH * scale);
+            cairo_t* cr = cairo_create(page);
+            cairo_scale(cr, scale * destW / kW, scale * destH / kH);
+            cairo_set_source_surface(cr, image, 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+            cairo_paint(cr);
+            cairo_destroy(cr);
+            cairo_surface_finish(page);
+            cairo_surface_destroy(page);
+        });
+    cairo_surface_destroy(image);
     state.counters["pdf_bytes"] = static_cast<double>(fs::file_size(pdf));
 }
 
-void Print_RawCairo(benchmark::State& state) {
-    Scene& s = TheScene();
-    std::unique_ptr<TBitmap> bmp(s.gl->GetOpenGLBmp());
-    // The same pixels as the printed DIB, as a cairo image.
-    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kW, kH);
-    unsigned char* data = cairo_image_surface_get_data(image);
-    int stride = cairo_image_surface_get_stride(image);
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
-            TColor c = bmp->Canvas()->Pixels[x][y];
-            auto* px = reinterpret_cast<std::uint32_t*>(data + y * stride) + x;
-            *px = static_cast<std::uint32_t>((c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF));
-        }
-    cairo_surface_mark_dirty(image);
-    std::string pdf = (kDir / "raw.pdf").string();
-    double scale = 72.0 / 600.0;
-    double destW = kPageW, destH = static_cast<double>(kH) * kPageW / kW;
-    for (auto _ : state) {
-        cairo_surface_t* page = cairo_pdf_surface_create(pdf.c_str(), kPageW * scale, kPageH * scale);
-        cairo_t* cr = cairo_create(page);
-        cairo_scale(cr, scale * destW / kW, scale * destH / kH);
-        cairo_set_source_surface(cr, image, 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-        cairo_paint(cr);
-        cairo_destroy(cr);
-        cairo_surface_finish(page);
-        cairo_surface_destroy(page);
-    }
-    cairo_surface_destroy(image);
-}
-
-BENCHMARK(Capture_GetOpenGLBmp)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Capture_RawPaintAndReadPixels)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Save_SaveToFile)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Save_RawWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Print_TOpenGL)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Print_RawCairo)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Each runs long enough for some 40 counted runs or more of each side.
+BENCHMARK(Capture)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(Save)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(Print)->Unit(benchmark::kMillisecond)->MinTime(8.0);
 
 // The zlib-compressed size of the picture's 24-bit pixels, against which the PDF is measured.
 std::size_t CompressedImageBytes() {
@@ -183,15 +174,12 @@ std::size_t CompressedImageBytes() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> args = WithRepeatedRuns(argc, argv);
-    int count = static_cast<int>(args.size()) - 1;
-    benchmark::Initialize(&count, args.data());
+    benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("GetOpenGLBmp / paint + glReadPixels:", "Capture_GetOpenGLBmp/real_time",
-                        "Capture_RawPaintAndReadPixels/real_time");
-    reporter.PrintRatio("SaveToFile / write(2):", "Save_SaveToFile/real_time", "Save_RawWrite/real_time");
-    reporter.PrintRatio("Print / cairo PDF:", "Print_TOpenGL/real_time", "Print_RawCairo/real_time");
+    reporter.PrintCounter("GetOpenGLBmp / paint + glReadPixels:", "Capture/min_time:3.000", "ratio");
+    reporter.PrintCounter("SaveToFile / write(2):", "Save/min_time:3.000", "ratio");
+    reporter.PrintCounter("Print / cairo PDF:", "Print/min_time:8.000", "ratio");
     std::string pdf = (kDir / "print.pdf").string();
     if (fs::exists(pdf)) {
         double ratio = static_cast<double>(fs::file_size(pdf)) / static_cast<double>(CompressedImageBytes());

@@ -1,7 +1,8 @@
-// A console reporter that also keeps each benchmark's real time per iteration, so that a benchmark
-// program can print the ratio of a path to its raw baseline at the end. With repetitions the ratio
-// is that of the medians: single runs of these paths vary by a fifth from one run to the next on
-// a busy machine (the rasterizer's threads share the cores with everything else).
+// A console reporter that also keeps each benchmark's real time per iteration and its counters, so
+// that a benchmark program can print the ratio of a path to its raw baseline at the end: of two
+// benchmarks' times, or a ratio a paired benchmark counted itself (paired_timing.hpp). With
+// repetitions the medians are used: single runs of these paths vary by a fifth from one run to the
+// next on a busy machine (the rasterizer's threads share the cores with everything else).
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -19,27 +20,38 @@ public:
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Aggregate) {
-                if (r.aggregate_name == "median") median_[r.run_name.str()] = r.GetAdjustedRealTime();
-            } else if (r.iterations > 0) {
-                last_[r.run_name.str()] = r.GetAdjustedRealTime();
-            }
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
+            if (r.run_type != Run::RT_Aggregate && r.iterations == 0) continue;
+            Kept& k = r.run_type == Run::RT_Aggregate ? median_[r.run_name.str()] : last_[r.run_name.str()];
+            k.realTime = r.GetAdjustedRealTime();
+            for (const auto& [name, counter] : r.counters) k.counters[name] = counter.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
     // Prints time(a) / time(b) for two benchmarks named as the reporter names their runs.
     void PrintRatio(const char* what, const std::string& a, const std::string& b) {
-        double ta = Time(a), tb = Time(b);
-        if (ta > 0 && tb > 0) std::printf("%-42s %.3f\n", what, ta / tb);
+        const Kept* ka = Find(a);
+        const Kept* kb = Find(b);
+        if (ka && kb && ka->realTime > 0 && kb->realTime > 0) std::printf("%-42s %.3f\n", what, ka->realTime / kb->realTime);
+    }
+    // Prints a counter of one benchmark.
+    void PrintCounter(const char* what, const std::string& benchmark, const std::string& counter) {
+        const Kept* k = Find(benchmark);
+        if (!k) return;
+        if (auto c = k->counters.find(counter); c != k->counters.end()) std::printf("%-42s %.3f\n", what, c->second);
     }
 
 private:
-    double Time(const std::string& name) const {
-        if (auto m = median_.find(name); m != median_.end()) return m->second;
-        if (auto l = last_.find(name); l != last_.end()) return l->second;
-        return 0;
+    struct Kept {
+        double realTime = 0;
+        std::map<std::string, double> counters;
+    };
+    const Kept* Find(const std::string& name) const {
+        if (auto m = median_.find(name); m != median_.end()) return &m->second;
+        if (auto l = last_.find(name); l != last_.end()) return &l->second;
+        return nullptr;
     }
-    std::map<std::string, double> median_, last_;
+    std::map<std::string, Kept> median_, last_;
 };
 
 // The arguments of a benchmark program with these defaults in front, which the command line can

@@ -1,0 +1,56 @@
+// Paired timing: a path and its raw baseline take turns, a few runs of one and then as many of the
+// other, so that both see the same state of the machine. On a shared machine the speed drifts by a
+// fifth and more over seconds (other tenants, clock changes); benchmarks timed one after the other
+// then compare different machines. The first run of every turn is not counted: it pays for what
+// the other side left behind (the allocator's heap, the page cache), which a program doing one of
+// the two over and over would not see. The figure is the ratio of the medians of the counted runs,
+// which a few slow runs cannot move.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace paired {
+
+inline double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+}
+
+// Each iteration of state is one turn of each (the order flipping every iteration), runsPerTurn
+// runs long. Reports, as counters, the median milliseconds of a run of each ("path_ms", "raw_ms")
+// and their ratio ("ratio").
+template <class Path, class Baseline>
+void Run(benchmark::State& state, int runsPerTurn, Path&& path, Baseline&& baseline) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> pathMs, rawMs;
+    auto turn = [runsPerTurn](auto& f, std::vector<double>& times) {
+        for (int i = 0; i < runsPerTurn; ++i) {
+            auto start = Clock::now();
+            f();
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            if (i > 0) times.push_back(ms);
+        }
+    };
+    bool pathFirst = true;
+    for (auto _ : state) {
+        if (pathFirst) {
+            turn(path, pathMs);
+            turn(baseline, rawMs);
+        } else {
+            turn(baseline, rawMs);
+            turn(path, pathMs);
+        }
+        pathFirst = !pathFirst;
+    }
+    const double p = Median(pathMs), r = Median(rawMs);
+    state.counters["path_ms"] = p;
+    state.counters["raw_ms"] = r;
+    state.counters["ratio"] = r > 0 ? p / r : 0;
+}
+
+}  // namespace paired
