@@ -265,33 +265,31 @@ LONG_PTR SetWindowLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
 // The 32-bit forms: a pointer-sized value (the window procedure) does not fit and is refused;
 // the others are truncated to 32 bits as Win32 truncates them.
 
-// The 32-bit slot at a non-negative index of the window's extra bytes, or null when it does not fit.
-static std::uint8_t* ExtraLong(Window& w, int nIndex) {
-    if (static_cast<std::size_t>(nIndex) + sizeof(LONG) > w.extraBytes.size()) return nullptr;
-    return w.extraBytes.data() + nIndex;
+// The 32-bit slot at a non-negative index of a window's extra bytes; null, with the last error
+// set, for a handle that is no window or an index whose four bytes do not fit.
+static std::uint8_t* ExtraLong(HWND hWnd, int nIndex) {
+    Window* w = LookupWindow(hWnd);
+    if (!w) return FailWith<std::uint8_t*>(ERROR_INVALID_WINDOW_HANDLE, nullptr);
+    if (static_cast<std::size_t>(nIndex) + sizeof(LONG) > w->extraBytes.size())
+        return FailWith<std::uint8_t*>(ERROR_INVALID_INDEX, nullptr);
+    return w->extraBytes.data() + nIndex;
 }
 
 LONG GetWindowLongA(HWND hWnd, int nIndex) {
     if (nIndex == GWL_WNDPROC) return FailWith<LONG>(ERROR_INVALID_INDEX, 0);
-    Window* w = LookupWindow(hWnd);
-    if (!w) return FailWith<LONG>(ERROR_INVALID_WINDOW_HANDLE, 0);
-    if (nIndex >= 0) {
-        std::uint8_t* slot = ExtraLong(*w, nIndex);
-        if (!slot) return FailWith<LONG>(ERROR_INVALID_INDEX, 0);
-        LONG v;
-        std::memcpy(&v, slot, sizeof v);
-        return v;
-    }
-    return static_cast<LONG>(GetWindowLongPtrA(hWnd, nIndex));
+    if (nIndex < 0) return static_cast<LONG>(GetWindowLongPtrA(hWnd, nIndex));
+    std::uint8_t* slot = ExtraLong(hWnd, nIndex);
+    if (!slot) return 0;
+    LONG v;
+    std::memcpy(&v, slot, sizeof v);
+    return v;
 }
 
 LONG SetWindowLongA(HWND hWnd, int nIndex, LONG dwNewLong) {
     if (nIndex == GWL_WNDPROC) return FailWith<LONG>(ERROR_INVALID_INDEX, 0);
-    Window* w = LookupWindow(hWnd);
-    if (!w) return FailWith<LONG>(ERROR_INVALID_WINDOW_HANDLE, 0);
     if (nIndex >= 0) {
-        std::uint8_t* slot = ExtraLong(*w, nIndex);
-        if (!slot) return FailWith<LONG>(ERROR_INVALID_INDEX, 0);
+        std::uint8_t* slot = ExtraLong(hWnd, nIndex);
+        if (!slot) return 0;
         LONG old;
         std::memcpy(&old, slot, sizeof old);
         std::memcpy(slot, &dwNewLong, sizeof dwNewLong);
