@@ -68,6 +68,18 @@ private:
     bool valid_ = false;
 };
 
+// Where pixel x of a row of 1-, 4- or 8-bit colour indices lies: the byte, the shift of its bits
+// within it (the leftmost pixel in the high bits), and the mask of an index once shifted down.
+struct PackedIndex {
+    std::size_t byte;
+    unsigned shift;
+    unsigned mask;
+    PackedIndex(int x, int bitCount)
+        : byte(static_cast<std::size_t>(x / (8 / bitCount))),
+          shift(static_cast<unsigned>(8 - bitCount * (x % (8 / bitCount) + 1))),
+          mask((1u << bitCount) - 1) {}
+};
+
 // Converts spans of rows of one format; the channel layout and the palette cache live for a
 // whole image.
 class RowConverter {
@@ -82,16 +94,13 @@ public:
         switch (f_.bitCount) {
         case 1:
         case 4:
-        case 8: {
-            const int perByte = 8 / f_.bitCount;
-            const unsigned valueMask = (1u << f_.bitCount) - 1;
+        case 8:
             for (int x = x0; x < end; ++x) {
-                unsigned shift = static_cast<unsigned>(8 - f_.bitCount * (x % perByte + 1));
-                unsigned index = row[x / perByte] >> shift & valueMask;
+                const PackedIndex at(x, f_.bitCount);
+                const unsigned index = row[at.byte] >> at.shift & at.mask;
                 *dst++ = index < tableSize ? f_.colorTable[index] : 0;
             }
             break;
-        }
         case 16:
             for (int x = x0; x < end; ++x)
                 *dst++ = channels_.Expand(static_cast<std::uint32_t>(row[2 * x] | row[2 * x + 1] << 8));
@@ -126,17 +135,14 @@ public:
         switch (f_.bitCount) {
         case 1:
         case 4:
-        case 8: {
-            const int perByte = 8 / f_.bitCount;
-            const unsigned valueMask = (1u << f_.bitCount) - 1;
+        case 8:
             for (int x = x0; x < end; ++x) {
-                unsigned shift = static_cast<unsigned>(8 - f_.bitCount * (x % perByte + 1));
-                std::uint8_t& b = row[x / perByte];
-                b = static_cast<std::uint8_t>((b & ~(valueMask << shift)) |
-                                              static_cast<unsigned>(nearest_(*src++)) << shift);
+                const PackedIndex at(x, f_.bitCount);
+                std::uint8_t& b = row[at.byte];
+                b = static_cast<std::uint8_t>((b & ~(at.mask << at.shift)) |
+                                              static_cast<unsigned>(nearest_(*src++)) << at.shift);
             }
             break;
-        }
         case 16:
             for (int x = x0; x < end; ++x) {
                 std::uint32_t word = channels_.Reduce(*src++);
