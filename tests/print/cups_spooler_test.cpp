@@ -21,20 +21,8 @@ using namespace printtest;
 
 namespace {
 
-class CupsSpooler : public ::testing::Test {
+class CupsSpooler : public SpoolerSuite<> {
 protected:
-    static void SetUpTestSuite() {
-        spooler_ = TestSpooler::Start(startFailure_).release();
-    }
-    static void TearDownTestSuite() {
-        delete spooler_;
-        spooler_ = nullptr;
-    }
-    void SetUp() override {
-        if (!spooler_) GTEST_SKIP() << "no private cupsd could be started, so the spooler tests cannot run: " << startFailure_;
-        spooler_->UseInEnvironment();
-    }
-
     static Destination Find(const std::string& name) {
         DestinationList list = ListDestinations(DefaultFilePrinterSettings());
         for (const Destination& d : list.items)
@@ -50,13 +38,7 @@ protected:
         std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return std::tolower(c); });
         return t;
     }
-
-    static TestSpooler* spooler_;
-    static std::string startFailure_;
 };
-
-TestSpooler* CupsSpooler::spooler_ = nullptr;
-std::string CupsSpooler::startFailure_;
 
 TEST_F(CupsSpooler, ListsTheQueuesWithTheirDefaultsThenTheFilePrinter) {
     DestinationList list = ListDestinations(DefaultFilePrinterSettings());

@@ -16,23 +16,7 @@ using namespace printtest;
 
 namespace {
 
-class PrinterOnSpooler : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { spooler_ = TestSpooler::Start(startFailure_).release(); }
-    static void TearDownTestSuite() {
-        delete spooler_;
-        spooler_ = nullptr;
-    }
-    void SetUp() override {
-        if (!spooler_) GTEST_SKIP() << "no private cupsd could be started, so the spooler tests cannot run: " << startFailure_;
-        spooler_->UseInEnvironment();
-    }
-    static TestSpooler* spooler_;
-    static std::string startFailure_;
-};
-
-TestSpooler* PrinterOnSpooler::spooler_ = nullptr;
-std::string PrinterOnSpooler::startFailure_;
+using PrinterOnSpooler = SpoolerSuite<>;
 
 TEST_F(PrinterOnSpooler, TheSpoolersDefaultIsTheDefaultPrinter) {
     TPrinter printer;

@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "print_test_support.hpp"
 
 namespace printtest {
@@ -113,6 +115,27 @@ private:
     std::string dir_, socket_, queue_, refusingQueue_, output_;
     bool hadServer_ = false;
     std::string savedServer_;
+};
+
+// A fixture for a suite that prints through one TestSpooler: started before the suite's first test
+// and stopped after its last. Each test runs with the environment pointed at it, after Base's own
+// SetUp, and is skipped, with the reason, when no cupsd could be started here.
+template <class Base = ::testing::Test>
+class SpoolerSuite : public Base {
+protected:
+    static void SetUpTestSuite() { spooler_ = TestSpooler::Start(startFailure_).release(); }
+    static void TearDownTestSuite() {
+        delete spooler_;
+        spooler_ = nullptr;
+    }
+    void SetUp() override {
+        if (!spooler_) GTEST_SKIP() << "no private cupsd could be started, so the spooler tests cannot run: " << startFailure_;
+        spooler_->UseInEnvironment();
+        Base::SetUp();
+    }
+
+    inline static TestSpooler* spooler_ = nullptr;
+    inline static std::string startFailure_;
 };
 
 }  // namespace printtest

@@ -195,27 +195,15 @@ TEST_F(Printing, AnUnwritableOutputReachesTheCaller) {
     EXPECT_TRUE(fs::is_directory(dir / "taken.pdf"));
 }
 
-class SpoolerPrinting : public Printing {
+class SpoolerPrinting : public SpoolerSuite<Printing> {
 protected:
-    static void SetUpTestSuite() {
-        spooler = TestSpooler::Start(why).release();
-    }
-    static void TearDownTestSuite() {
-        delete spooler;
-        spooler = nullptr;
-    }
     void SetUp() override {
-        if (!spooler) GTEST_SKIP() << "no CUPS scheduler: " << why;
-        spooler->UseInEnvironment();
-        Printing::SetUp();
+        SpoolerSuite<Printing>::SetUp();
+        if (IsSkipped()) return;
         Printer()->Refresh();
         Printer()->SetPrinterIndex(-1);  // the spooler's default queue
     }
-    static TestSpooler* spooler;
-    static std::string why;
 };
-TestSpooler* SpoolerPrinting::spooler = nullptr;
-std::string SpoolerPrinting::why;
 
 TEST_F(SpoolerPrinting, EachScaleThroughTheSpooler) {
     ASSERT_NE(Printer()->PrinterIndex(), Printer()->FilePrinterIndex());
@@ -236,7 +224,7 @@ TEST_F(SpoolerPrinting, EachScaleThroughTheSpooler) {
         gl->PrintScale(e.scale);
         gl->PixelsPerInch(e.ppi);
         gl->Print();
-        std::string pdf = spooler->WaitForOutput(spooler->Queue(), title);
+        std::string pdf = spooler_->WaitForOutput(spooler_->Queue(), title);
         ASSERT_FALSE(pdf.empty()) << "no output for " << title;
         EXPECT_EQ(ReadPdfInfo(pdf).pages, 1);
         // Rendered at a tenth of the printer's resolution the picture has a tenth of its dots.
@@ -251,10 +239,10 @@ TEST_F(SpoolerPrinting, EachScaleThroughTheSpooler) {
 }
 
 TEST_F(SpoolerPrinting, NoCaptureMeansNoJob) {
-    auto before = spooler->Jobs(spooler->Queue(), "all");
+    auto before = spooler_->Jobs(spooler_->Queue(), "all");
     gl->OnGLPaint([](TObject*) { throw Exception("drawing failed"); });
     gl->Print();
-    EXPECT_EQ(spooler->Jobs(spooler->Queue(), "all"), before);
+    EXPECT_EQ(spooler_->Jobs(spooler_->Queue(), "all"), before);
 }
 
 TEST_F(SpoolerPrinting, ASpoolerThatIsDownGivesEPrinter) {
@@ -264,9 +252,9 @@ TEST_F(SpoolerPrinting, ASpoolerThatIsDownGivesEPrinter) {
         gl->Print();
         ADD_FAILURE() << "no error";
     } catch (const EPrinter& e) {
-        EXPECT_NE(std::string(e.Message).find(spooler->Queue()), std::string::npos) << e.Message;
+        EXPECT_NE(std::string(e.Message).find(spooler_->Queue()), std::string::npos) << e.Message;
     }
-    spooler->UseInEnvironment();
+    spooler_->UseInEnvironment();
     EXPECT_FALSE(Printer()->Printing());
 }
 
