@@ -1,7 +1,5 @@
 // Capture and save: the bitmap holds what the window shows, and the saved file decodes to the same
 // pixels in standard decoders.
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -30,14 +28,7 @@ protected:
             ++paints;
             DrawRedLeftHalf(s);
         });
-        dir = fs::temp_directory_path() / ("lumivane-capture-" + std::to_string(getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
         Show();
-    }
-    void TearDown() override {
-        fs::remove_all(dir);
-        PaintTest::TearDown();
     }
 
     static std::string Command(const std::string& cmd) { return testsupport::CommandOutput(cmd); }
@@ -57,7 +48,8 @@ protected:
 
     static constexpr TColor kBackground = 0x00336699;
     int paints = 0;
-    fs::path dir;
+    testsupport::TempDir work{"capture"};
+    fs::path dir{work.Path()};
 };
 
 TEST_F(Capture, BitmapHasTheControlsSizeAndWhatItShows) {

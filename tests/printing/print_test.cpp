@@ -98,15 +98,11 @@ protected:
         gl->SetBounds(0, 0, 400, 300);
         gl->ColorUsedForBackground(true);
         gl->SetColor(0x00207040);
-        dir = fs::temp_directory_path() / ("lumivane-printing-" + std::to_string(getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
         Show();
         previous = SetPrinter(new TPrinter());
     }
     void TearDown() override {
         delete SetPrinter(previous);
-        fs::remove_all(dir);
         PaintTest::TearDown();
     }
     void UseFilePrinter(const fs::path& pdf) {
@@ -114,7 +110,8 @@ protected:
         Printer()->SetPrinterIndex(Printer()->FilePrinterIndex());
     }
     TPrinter* previous = nullptr;
-    fs::path dir;
+    testsupport::TempDir work{"printing"};
+    fs::path dir{work.Path()};
 };
 
 TEST_F(Printing, EachScaleOnTheFilePrinter) {
