@@ -79,7 +79,7 @@ TEST_F(CupsSpooler, AJobCompletesAndTheBackendsPdfShowsThePicture) {
     {
         PrintJob job(queue, title);
         // 4 x 3 inches at the queue's 600 dpi.
-        ASSERT_TRUE(job.Document().DrawImage(dib.View(), 0, 0, 400, 300, 0, 0, 2400, 1800));
+        ASSERT_TRUE(job.Document().DrawImage(dib.Format(), dib.bits.data(), 0, 0, 400, 300, 0, 0, 2400, 1800));
         job.End();
     }
     std::string pdf = spooler_->WaitForOutput(spooler_->Queue(), title);

@@ -42,7 +42,7 @@ TEST_P(FilePrinterPlacement, PictureLandsTopLeftAtTheDestinationSize) {
     TestDib dib = QuadrantDib(c.srcW, c.srcH, c.bitCount, c.topDown);
     {
         PrintJob job(FilePrinter(pdf), "Quadrants");
-        ASSERT_TRUE(job.Document().DrawImage(dib.View(), 0, 0, c.srcW, c.srcH, 0, 0, c.destW, c.destH));
+        ASSERT_TRUE(job.Document().DrawImage(dib.Format(), dib.bits.data(), 0, 0, c.srcW, c.srcH, 0, 0, c.destW, c.destH));
         job.End();
     }
 
@@ -103,7 +103,7 @@ TEST(FilePrinter, TheOriginIsThePrintableAreasCorner) {
     TestDib dib = QuadrantDib(40, 30, 24, false);
     {
         PrintJob job(d, "Margins");
-        job.Document().DrawImage(dib.View(), 0, 0, 40, 30, 0, 0, 400, 300);
+        job.Document().DrawImage(dib.Format(), dib.bits.data(), 0, 0, 40, 30, 0, 0, 400, 300);
         job.End();
     }
     EXPECT_DOUBLE_EQ(ReadPdfInfo(pdf).widthPt, 576);  // the PDF page is the whole sheet
@@ -131,7 +131,7 @@ TEST(FilePrinter, PdfIsAboutAsLargeAsTheCompressedPicture) {
     std::string pdf = dir.File("size.pdf");
     {
         PrintJob job(FilePrinter(pdf), "Size");
-        ASSERT_TRUE(job.Document().DrawImage(dib.View(), 0, 0, W, H, 0, 0, W * 4, H * 4));
+        ASSERT_TRUE(job.Document().DrawImage(dib.Format(), dib.bits.data(), 0, 0, W, H, 0, 0, W * 4, H * 4));
         job.End();
     }
     {
@@ -153,10 +153,10 @@ TEST(FilePrinter, EveryNewPageIsAPageOfTheSameDocument) {
     TestDib dib = QuadrantDib(40, 30, 24, false);
     {
         PrintJob job(FilePrinter(pdf), "Pages");
-        job.Document().DrawImage(dib.View(), 0, 0, 40, 30, 0, 0, 400, 300);
+        job.Document().DrawImage(dib.Format(), dib.bits.data(), 0, 0, 40, 30, 0, 0, 400, 300);
         job.Document().NewPage();
         job.Document().NewPage();  // an empty page is still a page
-        job.Document().DrawImage(dib.View(), 0, 0, 40, 30, 1000, 1000, 400, 300);
+        job.Document().DrawImage(dib.Format(), dib.bits.data(), 0, 0, 40, 30, 1000, 1000, 400, 300);
         EXPECT_EQ(job.Document().PageCount(), 3);
         job.End();
     }
@@ -177,12 +177,12 @@ TEST(FilePrinter, AbortLeavesTheOldFileAndNoTemporary) {
     TestDib dib = QuadrantDib(40, 30, 24, false);
     {
         PrintJob job(FilePrinter(pdf), "Aborted");
-        job.Document().DrawImage(dib.View(), 0, 0, 40, 30, 0, 0, 400, 300);
+        job.Document().DrawImage(dib.Format(), dib.bits.data(), 0, 0, 40, 30, 0, 0, 400, 300);
         job.Abort();
     }
     {
         PrintJob job(FilePrinter(pdf), "Dropped without End");
-        job.Document().DrawImage(dib.View(), 0, 0, 40, 30, 0, 0, 400, 300);
+        job.Document().DrawImage(dib.Format(), dib.bits.data(), 0, 0, 40, 30, 0, 0, 400, 300);
     }
     EXPECT_EQ(ReadFile(pdf), "previous contents");
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"kept.pdf"});

@@ -38,7 +38,13 @@ struct Dib {
             }
     }
     std::size_t Stride() const { return (std::size_t(width) * std::size_t(bitCount) + 31) / 32 * 4; }
-    vcl::print::DibView View() const { return {width, height, topDown, bitCount, buffer.data() + offset}; }
+    vcl::graphics::DibFormat Format() const {
+        vcl::graphics::DibFormat f;
+        f.width = width, f.height = height, f.topDown = topDown, f.bitCount = bitCount;
+        vcl::graphics::SetDefaultMasks(f);
+        return f;
+    }
+    const std::uint8_t* Bits() const { return buffer.data() + offset; }
 };
 
 // The RGB bytes of the index-th image pdfimages extracts, with its size.
@@ -79,7 +85,7 @@ TEST(PdfImage, EmbedsTheSourceRectanglesPixelsForEveryLayout) {
                                             bytes.append(reinterpret_cast<const char*>(data), size);
                                             return true;
                                         });
-            ASSERT_TRUE(doc.DrawImage(dib.View(), sx, sy, sw, sh, 10, 10, sw * 4, sh * 4));
+            ASSERT_TRUE(doc.DrawImage(dib.Format(), dib.Bits(), sx, sy, sw, sh, 10, 10, sw * 4, sh * 4));
             std::fill(dib.buffer.begin(), dib.buffer.end(), 0x00);  // the page must hold its own copy
             std::string reason;
             ASSERT_TRUE(doc.Finish(reason)) << reason;
@@ -115,9 +121,9 @@ TEST(PdfImage, EachPictureOfADocumentKeepsItsOwnPixels) {
                                         bytes.append(reinterpret_cast<const char*>(data), size);
                                         return true;
                                     });
-        ASSERT_TRUE(doc.DrawImage(dib.View(), 0, 0, 16, 11, 0, 0, 16, 11));
+        ASSERT_TRUE(doc.DrawImage(dib.Format(), dib.Bits(), 0, 0, 16, 11, 0, 0, 16, 11));
         std::fill(dib.buffer.begin(), dib.buffer.end(), 0x40);  // every colour byte 0x40
-        ASSERT_TRUE(doc.DrawImage(dib.View(), 0, 0, 16, 11, 20, 20, 16, 11));
+        ASSERT_TRUE(doc.DrawImage(dib.Format(), dib.Bits(), 0, 0, 16, 11, 20, 20, 16, 11));
         std::fill(dib.buffer.begin(), dib.buffer.end(), 0x00);
         std::string reason;
         ASSERT_TRUE(doc.Finish(reason)) << reason;

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "print/dib_image.hpp"
+#include "graphics/dib_header.hpp"
 #include "support/test_support.hpp"
 
 namespace printtest {
@@ -138,7 +138,12 @@ struct TestDib {
     bool topDown = false;
     std::vector<std::uint8_t> bits;
 
-    vcl::print::DibView View() const { return {width, height, topDown, bitCount, bits.data()}; }
+    vcl::graphics::DibFormat Format() const {
+        vcl::graphics::DibFormat f;
+        f.width = width, f.height = height, f.topDown = topDown, f.bitCount = bitCount;
+        vcl::graphics::SetDefaultMasks(f);
+        return f;
+    }
     std::size_t Stride() const { return (static_cast<std::size_t>(width) * bitCount + 31) / 32 * 4; }
 };
 

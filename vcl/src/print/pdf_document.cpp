@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "util/opaque_pixels.hpp"
+#include "graphics/dib_pixels.hpp"
 #include "util/pixel_memory.hpp"
 
 namespace vcl::print {
@@ -29,25 +29,19 @@ cairo_status_t WriteToWriter(void* closure, const unsigned char* data, unsigned 
     return (*writer)(data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
-// Copies the visible source rectangle into a picture in CAIRO_FORMAT_RGB24: the layout of a 32-bit
-// DIB row (bytes B, G, R and one that cairo ignores), so 32-bit rows are copied as they are and
-// 24-bit ones widened.
-std::unique_ptr<Picture> CopyPicture(const DibView& image, int sx, int sy, int sw, int sh) {
+// Copies the visible source rectangle of a DIB into a picture in CAIRO_FORMAT_RGB24, whose words
+// are Pixels (0x00RRGGBB).
+std::unique_ptr<Picture> CopyPicture(const graphics::DibFormat& format, const std::uint8_t* bits, int sx, int sy,
+                                     int sw, int sh) {
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, sw);
     if (stride <= 0) return nullptr;
     auto picture = std::make_unique<Picture>(Picture{
         util::PixelMemory(static_cast<std::size_t>(stride) * static_cast<std::size_t>(sh)), sw, sh, stride});
-    const int bytesPerPixel = image.bitCount / 8;
+    const std::size_t rowBytes = graphics::DibRowBytes(format.width, format.bitCount);
     for (int y = 0; y < sh; ++y) {
-        const std::uint8_t* in = image.Row(sy + y) + static_cast<std::size_t>(sx) * bytesPerPixel;
-        unsigned char* row = picture->pixels.data() + static_cast<std::size_t>(y) * stride;
-        if (bytesPerPixel == 4) {
-            util::CopyOpaquePixels(in, row, static_cast<std::size_t>(sw));
-            continue;
-        }
-        auto* out = reinterpret_cast<std::uint32_t*>(row);
-        for (int x = 0; x < sw; ++x, in += bytesPerPixel)
-            out[x] = std::uint32_t(in[2]) << 16 | std::uint32_t(in[1]) << 8 | in[0];
+        const int visible = sy + y, stored = format.topDown ? visible : format.height - 1 - visible;
+        graphics::UnpackDibSpan(format, bits + rowBytes * static_cast<std::size_t>(stored), sx, sw,
+                                reinterpret_cast<graphics::Pixel*>(picture->pixels.data() + static_cast<std::size_t>(y) * stride));
     }
     return picture;
 }
@@ -101,10 +95,10 @@ void PdfDocument::NewPage() {
     ++pages_;
 }
 
-bool PdfDocument::DrawImage(const DibView& image, int sx, int sy, int sw, int sh, int dx, int dy,
-                            int dw, int dh) {
-    if (!image.Valid() || sw <= 0 || sh <= 0 || dw == 0 || dh == 0) return false;
-    if (sx < 0 || sy < 0 || sw > image.width - sx || sh > image.height - sy) return false;
+bool PdfDocument::DrawImage(const graphics::DibFormat& format, const std::uint8_t* bits, int sx, int sy, int sw,
+                            int sh, int dx, int dy, int dw, int dh) {
+    if (!bits || format.width <= 0 || format.height <= 0 || sw <= 0 || sh <= 0 || dw == 0 || dh == 0) return false;
+    if (sx < 0 || sy < 0 || sw > format.width - sx || sh > format.height - sy) return false;
     // The caller may free the DIB as soon as this returns, but cairo reads the pixels only when
     // the document is finished: the page gets a copy, which the document keeps. It reaches cairo
     // as a raster source, which cairo reads when it needs the pixels; an image surface would get
@@ -112,7 +106,7 @@ bool PdfDocument::DrawImage(const DibView& image, int sx, int sy, int sw, int sh
     std::unique_ptr<Picture> picture;
     try {
         cairo_->pictures.reserve(cairo_->pictures.size() + 1);  // so that keeping it cannot fail
-        picture = CopyPicture(image, sx, sy, sw, sh);
+        picture = CopyPicture(format, bits, sx, sy, sw, sh);
     } catch (const std::bad_alloc&) {
         return false;
     }

@@ -4,11 +4,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "print/dib_image.hpp"
+#include "graphics/dib_header.hpp"
 #include "print/page_geometry.hpp"
 
 namespace vcl::print {
@@ -30,13 +31,15 @@ public:
     // Ends the current page and starts the next.
     void NewPage();
 
-    // Places the source rectangle (sx, sy, sw, sh) of the picture, counted from its top-left pixel,
+    // Places the source rectangle (sx, sy, sw, sh) of a DIB's picture (its format and packed rows,
+    // in either order), counted from its top-left pixel,
     // onto the destination rectangle (dx, dy, dw, dh) in dots; a negative dw or dh mirrors. The
     // pixels are embedded once, at their own resolution, and scaled by the page's transformation
     // with nearest-neighbour filtering (no /Interpolate), so an enlarged picture prints as sharp
     // blocks of its pixels, the way a printer stretches a bitmap, instead of a viewer-dependent blur.
     // Returns false, drawing nothing, for an empty or out-of-bounds rectangle or an unusable picture.
-    bool DrawImage(const DibView& image, int sx, int sy, int sw, int sh, int dx, int dy, int dw, int dh);
+    bool DrawImage(const graphics::DibFormat& format, const std::uint8_t* bits, int sx, int sy, int sw, int sh,
+                   int dx, int dy, int dw, int dh);
 
     // Fills a rectangle in dots with an RGB colour (0xRRGGBB).
     void FillRect(int x, int y, int w, int h, unsigned rgb);

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "print/dib_image.hpp"
+#include "graphics/dib_header.hpp"
 #include "print/pdf_document.hpp"
 
 namespace vcl::win32 {
@@ -45,17 +45,17 @@ int PrinterDC::StretchDIBits(int xDest, int yDest, int destWidth, int destHeight
     if (h.biWidth <= 0 || h.biHeight == 0 || h.biHeight == LONG(-2147483647 - 1)) return 0;
     if (srcWidth <= 0 || srcHeight <= 0) return 0;
 
-    print::DibView dib;
+    graphics::DibFormat dib;
     dib.width = h.biWidth;
     dib.height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
     dib.topDown = h.biHeight < 0;
     dib.bitCount = h.biBitCount;
-    dib.bits = static_cast<const std::uint8_t*>(bits);
+    graphics::SetDefaultMasks(dib);
 
     // The page renderer counts source rows from the picture's top.
     int visibleY = dib.topDown ? ySrc : dib.height - ySrc - srcHeight;
-    bool drawn = document_->DrawImage(dib, xSrc, visibleY, srcWidth, srcHeight, xDest, yDest, destWidth,
-                                      destHeight);
+    bool drawn = document_->DrawImage(dib, static_cast<const std::uint8_t*>(bits), xSrc, visibleY, srcWidth,
+                                      srcHeight, xDest, yDest, destWidth, destHeight);
     return drawn ? srcHeight : 0;
 }
 
