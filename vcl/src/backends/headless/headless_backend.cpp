@@ -5,12 +5,13 @@
 // is desktop OpenGL in a compatibility-profile context (eglBindAPI(EGL_OPENGL_API)) through
 // glvnd's libEGL and libOpenGL, usually llvmpipe. The files beside this one:
 //   egl_display      the display: started lazily, once per process; terminated at exit
-//   pixel_formats    the Win32 format list made from the EGL configs, plus 8-bit palette formats
+//   pixel_formats    the Win32 format list of the pbuffer configs (built in ../egl/egl_formats)
 //   window_surface   a window's pbuffers, re-created on resize; reading what the window shows
 //   rendering_context contexts, per-thread binding, SwapBuffers
 //   presentation     what SwapBuffers does at the EGL/GL level (and what a raw loop must repeat)
 //   pbuffer_access   reading and clearing pbuffers with the backend's own context
-//   palette_quantize how a palette format's pixels look through the realised palette
+// and, shared with the x11 backend, ../egl/palette_quantize: how a palette format's pixels look
+// through the realised palette.
 // The screen is fictitious: 1920 x 1080 at 96 pixels per inch, 32 bits per pixel.
 #include "backends/headless/headless_backend.hpp"
 

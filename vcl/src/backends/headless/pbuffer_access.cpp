@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "backends/egl/egl_formats.hpp"
 #include "backends/headless/egl_display.hpp"
 #include "util/opaque_pixels.hpp"
 
@@ -34,7 +35,7 @@ std::vector<std::pair<EGLConfig, EGLContext>> g_readers;
 EGLContext ReaderFor(EGLDisplay d, EGLConfig config) {
     for (auto& r : g_readers)
         if (r.first == config) return r.second;
-    EGLContext c = CreateCompatibilityContext(d, config);
+    EGLContext c = egl::CreateCompatibilityContext(d, config);
     if (c != EGL_NO_CONTEXT) g_readers.emplace_back(config, c);
     return c;
 }
@@ -68,15 +69,6 @@ private:
 };
 
 }  // namespace
-
-EGLContext CreateCompatibilityContext(EGLDisplay display, EGLConfig config) {
-    const EGLint compatibility[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                                    EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
-    EGLContext c = eglCreateContext(display, config, EGL_NO_CONTEXT, compatibility);
-    // Without the attribute EGL's desktop OpenGL context is a compatibility one as well.
-    if (c == EGL_NO_CONTEXT) c = eglCreateContext(display, config, EGL_NO_CONTEXT, nullptr);
-    return c;
-}
 
 bool ReadPbuffer(EGLSurface surface, EGLConfig config, int x, int glY, int w, int h,
                  std::uint32_t* dst) {

@@ -26,7 +26,4 @@ bool ReadPbufferInto(EGLSurface surface, EGLConfig config, int x, int glY, int w
 // Fills the pbuffer with black (new and re-created pbuffers start black, not with leftovers).
 bool ClearPbuffer(EGLSurface surface, EGLConfig config);
 
-// Compatibility-profile desktop OpenGL, so that OpenGL 1.1 immediate mode works; no sharing.
-EGLContext CreateCompatibilityContext(EGLDisplay display, EGLConfig config);
-
 }  // namespace vcl::backends::headless

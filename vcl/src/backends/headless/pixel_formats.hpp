@@ -1,25 +1,15 @@
-// The headless pixel formats: the usable EGL configs of the display, each as a single-buffered and
-// a double-buffered format, then the classic generic 8-bit formats that a true-colour driver no
-// longer offers (3-3-2 RGB and 8-bit colour index). Those need a palette: they render on an 8-8-8
-// config, and what the window shows is quantised through the window's realised palette.
+// The headless pixel formats: those of the surfaceless display's pbuffer configs
+// (egl/egl_formats.hpp).
 #pragma once
-
-#include <EGL/egl.h>
 
 #include <vector>
 
-#include "vcl/Windows.hpp"
+#include "backends/egl/egl_formats.hpp"
 
 namespace vcl::backends::headless {
 
-enum class PaletteMode { None, Rgb332, ColorIndex };
-
-struct Format {
-    PIXELFORMATDESCRIPTOR pfd;
-    EGLConfig config;
-    bool doubleBuffered;
-    PaletteMode palette;
-};
+using egl::Format;
+using egl::PaletteMode;
 
 // Index 1 up (Formats()[index - 1]); built once, on first use. Empty when EGL did not start.
 const std::vector<Format>& Formats();

@@ -26,7 +26,7 @@ Context* CreateContext(Surface* surface) {
     WindowSurface* s = AsWindowSurface(surface);
     EGLDisplay d = Display();
     if (!s || !s->format || d == EGL_NO_DISPLAY) return nullptr;
-    EGLContext egl = CreateCompatibilityContext(d, s->format->config);
+    EGLContext egl = egl::CreateCompatibilityContext(d, s->format->config);
     if (egl == EGL_NO_CONTEXT) return nullptr;
     auto* c = new RenderingContext;
     c->egl = egl;

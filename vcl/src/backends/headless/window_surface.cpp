@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "backends/headless/egl_display.hpp"
-#include "backends/headless/palette_quantize.hpp"
+#include "backends/egl/palette_quantize.hpp"
 #include "backends/headless/pbuffer_access.hpp"
 #include "backends/headless/rendering_context.hpp"
 #include "util/opaque_pixels.hpp"
@@ -146,7 +146,7 @@ bool ReadPixels(Surface* surface, int x, int y, int w, int h, std::uint32_t* bgr
             util::CopyOpaquePixels(src, Row(bgra, strideBytes, y0 - y + row) + (x0 - x), static_cast<std::size_t>(cw));
         }
     }
-    QuantizeThroughPalette(*s->format, s->palette, first, cw, ch, strideBytes);
+    egl::QuantizeThroughPalette(*s->format, s->palette, first, cw, ch, strideBytes);
     return true;
 }
 

@@ -1,9 +1,9 @@
-#include "backends/headless/palette_quantize.hpp"
+#include "backends/egl/palette_quantize.hpp"
 
 #include <array>
 #include <unordered_map>
 
-namespace vcl::backends::headless {
+namespace vcl::backends::egl {
 namespace {
 
 constexpr std::uint32_t Pack(int r, int g, int b) {
@@ -76,4 +76,4 @@ void QuantizeThroughPalette(const Format& format, const std::vector<PALETTEENTRY
     }
 }
 
-}  // namespace vcl::backends::headless
+}  // namespace vcl::backends::egl

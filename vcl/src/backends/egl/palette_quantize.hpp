@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "backends/headless/pixel_formats.hpp"
+#include "backends/egl/egl_formats.hpp"
 
-namespace vcl::backends::headless {
+namespace vcl::backends::egl {
 
 // Rewrites w x h pixels (0x00RRGGBB words, strideBytes apart) in place.
 //   Rgb332:     index = the channel bits the format's descriptor gives (red 3 at shift 0, green 3
@@ -22,4 +22,4 @@ namespace vcl::backends::headless {
 void QuantizeThroughPalette(const Format& format, const std::vector<PALETTEENTRY>& palette,
                             std::uint32_t* pixels, int w, int h, int strideBytes);
 
-}  // namespace vcl::backends::headless
+}  // namespace vcl::backends::egl
