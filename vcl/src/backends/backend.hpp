@@ -71,6 +71,10 @@ struct Backend {
     Surface* (*CreateSurface)(Surface* parent, int width, int height);
     void (*DestroySurface)(Surface* surface);
     bool (*ResizeSurface)(Surface* surface, int width, int height);
+    // Where the window sits in its parent (on the screen for a top-level one) and whether it is
+    // shown itself; a shown window inside a hidden one stays unseen. The headless backend has
+    // nothing to place; an X11 one moves and maps its windows.
+    void (*PlaceSurface)(Surface* surface, int x, int y, bool shown);
     // Gives the surface its one pixel format; false when the format is unknown or refused.
     bool (*SetSurfaceFormat)(Surface* surface, int format);
 

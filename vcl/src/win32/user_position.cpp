@@ -14,6 +14,10 @@ bool WindowVisible(const Window& w) {
     return true;
 }
 
+void PlaceSurface(const Window& w) {
+    if (w.surface) backends::Active().PlaceSurface(w.surface, w.x, w.y, (w.style & WS_VISIBLE) != 0);
+}
+
 namespace {
 
 // The window's top-left corner on the screen: the sum of its and its ancestors' positions.
@@ -52,6 +56,7 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow) {
     } else {
         w->style &= ~WS_VISIBLE;
     }
+    win32::PlaceSurface(*w);
     return wasVisible;
 }
 
@@ -73,7 +78,9 @@ BOOL SetWindowPos(HWND hWnd, HWND /*hWndInsertAfter*/, int X, int Y, int cx, int
     w->x = pos.x, w->y = pos.y, w->width = pos.cx, w->height = pos.cy;
     bool shown = false;
     if ((uFlags & SWP_SHOWWINDOW) && !(w->style & WS_VISIBLE)) w->style |= WS_VISIBLE, shown = true;
-    if (uFlags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
+    bool hidden = (uFlags & SWP_HIDEWINDOW) && (w->style & WS_VISIBLE);
+    if (hidden) w->style &= ~WS_VISIBLE;
+    if (moved || shown || hidden) win32::PlaceSurface(*w);
     if (shown || (resized && !(uFlags & SWP_NOREDRAW))) win32::AddToUpdate(*w, nullptr, true);
 
     pos.flags = uFlags | (resized ? 0 : SWP_NOCLIENTSIZE) | (moved ? 0 : SWP_NOCLIENTMOVE);

@@ -130,6 +130,7 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
     w->queue = ThisThreadQueue();
     w->thread = std::this_thread::get_id();
     w->surface = backends::Active().CreateSurface(parent ? parent->surface : nullptr, nWidth, nHeight);
+    PlaceSurface(*w);
 
     backends::Surface* surface = w->surface;
     HWND hwnd = RegisterAs<HWND>(HandleKind::Window, std::move(object));
@@ -166,6 +167,7 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
     if (dwStyle & WS_VISIBLE) {
         if (Window* shown = LookupWindow(hwnd)) {
             shown->style |= WS_VISIBLE;
+            PlaceSurface(*shown);
             SendMessageA(hwnd, WM_SHOWWINDOW, TRUE, 0);
             if (Window* again = LookupWindow(hwnd)) AddToUpdate(*again, nullptr, true);
         }

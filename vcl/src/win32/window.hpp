@@ -58,6 +58,8 @@ inline Window* LookupWindow(HWND hwnd) noexcept { return LookupAs<Window>(Handle
 
 // Visible when it and all its ancestors have WS_VISIBLE.
 bool WindowVisible(const Window& w);
+// Tells the backend the window's position and whether it is shown (after either changed).
+void PlaceSurface(const Window& w);
 
 // Marks the whole client area (rect null) or a part of it invalid, and wakes the window's queue.
 void AddToUpdate(Window& w, const RECT* rect, bool erase);

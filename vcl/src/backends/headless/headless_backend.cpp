@@ -33,6 +33,9 @@ bool HeadlessDescribe(int format, PIXELFORMATDESCRIPTOR* out) {
     return true;
 }
 
+// Pbuffers have no place on a screen.
+void IgnorePlacement(Surface*, int, int, bool) {}
+
 void IgnoreWin32Call(Win32Call) {}
 
 const Backend kHeadless = {
@@ -43,6 +46,7 @@ const Backend kHeadless = {
     headless::CreateSurface,
     headless::DestroySurface,
     headless::ResizeSurface,
+    IgnorePlacement,
     headless::SetSurfaceFormat,
     headless::CreateContext,
     headless::DeleteContext,

@@ -52,6 +52,10 @@ struct RecorderOps {
         if (R().Failing(Operation::ResizeSurface)) return false;
         return W().ResizeSurface(s, width, height);
     }
+    static void PlaceSurface(Surface* s, int x, int y, bool shown) {
+        Count(Operation::PlaceSurface);
+        W().PlaceSurface(s, x, y, shown);
+    }
     static bool SetSurfaceFormat(Surface* s, int format) {
         Count(Operation::SetSurfaceFormat);
         if (R().Failing(Operation::SetSurfaceFormat)) return false;
@@ -102,6 +106,7 @@ const Backend RecorderOps::kTable = {
     RecorderOps::CreateSurface,
     RecorderOps::DestroySurface,
     RecorderOps::ResizeSurface,
+    RecorderOps::PlaceSurface,
     RecorderOps::SetSurfaceFormat,
     RecorderOps::CreateContext,
     RecorderOps::DeleteContext,

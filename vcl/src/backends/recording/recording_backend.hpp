@@ -26,6 +26,7 @@ enum class Operation : int {
     CreateSurface,
     DestroySurface,
     ResizeSurface,
+    PlaceSurface,
     SetSurfaceFormat,
     CreateContext,
     DeleteContext,
