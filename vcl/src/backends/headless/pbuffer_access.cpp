@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "backends/egl/egl_formats.hpp"
+#include "backends/egl/reader_binding.hpp"
 #include "backends/headless/egl_display.hpp"
 #include "util/opaque_pixels.hpp"
 
@@ -28,45 +28,6 @@ namespace {
 constexpr int kBandBytes = 128 * 1024;
 
 std::mutex g_accessLock;
-// One reader context per config. (A context without a config, EGL_KHR_no_config_context, could
-// serve every pbuffer, but Mesa reads pixels through it about three times slower.)
-std::vector<std::pair<EGLConfig, EGLContext>> g_readers;
-
-EGLContext ReaderFor(EGLDisplay d, EGLConfig config) {
-    for (auto& r : g_readers)
-        if (r.first == config) return r.second;
-    EGLContext c = egl::CreateCompatibilityContext(d, config);
-    if (c != EGL_NO_CONTEXT) g_readers.emplace_back(config, c);
-    return c;
-}
-
-// Binds the reader to surface for the lifetime of the object and puts the caller's binding back.
-class ReaderBinding {
-public:
-    ReaderBinding(EGLDisplay d, EGLSurface surface, EGLConfig config) : display_(d) {
-        savedContext_ = eglGetCurrentContext();
-        savedDraw_ = eglGetCurrentSurface(EGL_DRAW);
-        savedRead_ = eglGetCurrentSurface(EGL_READ);
-        if (savedContext_ != EGL_NO_CONTEXT) glFlush();
-        EGLContext reader = ReaderFor(d, config);
-        bound_ = reader != EGL_NO_CONTEXT && eglMakeCurrent(d, surface, surface, reader);
-    }
-    ~ReaderBinding() {
-        if (savedContext_ != EGL_NO_CONTEXT)
-            eglMakeCurrent(display_, savedDraw_, savedRead_, savedContext_);
-        else
-            eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    }
-    ReaderBinding(const ReaderBinding&) = delete;
-    ReaderBinding& operator=(const ReaderBinding&) = delete;
-    bool Bound() const { return bound_; }
-
-private:
-    EGLDisplay display_;
-    EGLContext savedContext_;
-    EGLSurface savedDraw_, savedRead_;
-    bool bound_ = false;
-};
 
 }  // namespace
 
@@ -75,7 +36,7 @@ bool ReadPbuffer(EGLSurface surface, EGLConfig config, int x, int glY, int w, in
     EGLDisplay d = Display();
     if (d == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE) return false;
     std::lock_guard<std::mutex> g(g_accessLock);
-    ReaderBinding binding(d, surface, config);
+    egl::ReaderBinding binding(d, surface, config);
     if (!binding.Bound()) return false;
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(x, glY, w, h, GL_BGRA, GL_UNSIGNED_BYTE, dst);
@@ -87,7 +48,7 @@ bool ReadPbufferInto(EGLSurface surface, EGLConfig config, int x, int glY, int w
     EGLDisplay d = Display();
     if (d == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE || rowPixels < w) return false;
     std::lock_guard<std::mutex> g(g_accessLock);
-    ReaderBinding binding(d, surface, config);
+    egl::ReaderBinding binding(d, surface, config);
     if (!binding.Bound()) return false;
     // Whether the reader's driver can pack rows top-down, asked once.
     static const bool canInvert = [] {
@@ -125,7 +86,7 @@ bool ClearPbuffer(EGLSurface surface, EGLConfig config) {
     EGLDisplay d = Display();
     if (d == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE) return false;
     std::lock_guard<std::mutex> g(g_accessLock);
-    ReaderBinding binding(d, surface, config);
+    egl::ReaderBinding binding(d, surface, config);
     if (!binding.Bound()) return false;
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);

@@ -1,7 +1,6 @@
-// Reading and clearing a window's pbuffers from outside the context that renders into them, with
-// an internal context of the backend. The calling thread's binding is saved and restored around
-// the work, and the caller's pending drawing is flushed first, so that what is read is what was
-// drawn. One access at a time (a lock): not for the paint path.
+// Reading and clearing a window's pbuffers from outside the context that renders into them,
+// through the backend's reader contexts (egl/reader_binding.hpp). One access at a time (a lock):
+// not for the paint path.
 #pragma once
 
 #include <EGL/egl.h>

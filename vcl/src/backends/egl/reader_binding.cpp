@@ -1,0 +1,47 @@
+#include "backends/egl/reader_binding.hpp"
+
+#include <GL/gl.h>
+
+#include <mutex>
+#include <tuple>
+#include <vector>
+
+#include "backends/egl/egl_formats.hpp"
+
+namespace vcl::backends::egl {
+namespace {
+
+// One reader context per display and config. (A context without a config,
+// EGL_KHR_no_config_context, could serve every surface, but Mesa reads pixels through it about
+// three times slower.)
+std::mutex g_readersLock;
+std::vector<std::tuple<EGLDisplay, EGLConfig, EGLContext>> g_readers;
+
+EGLContext ReaderFor(EGLDisplay d, EGLConfig config) {
+    std::lock_guard<std::mutex> g(g_readersLock);
+    for (auto& [display, cfg, context] : g_readers)
+        if (display == d && cfg == config) return context;
+    EGLContext c = CreateCompatibilityContext(d, config);
+    if (c != EGL_NO_CONTEXT) g_readers.emplace_back(d, config, c);
+    return c;
+}
+
+}  // namespace
+
+ReaderBinding::ReaderBinding(EGLDisplay d, EGLSurface surface, EGLConfig config) : display_(d) {
+    savedContext_ = eglGetCurrentContext();
+    savedDraw_ = eglGetCurrentSurface(EGL_DRAW);
+    savedRead_ = eglGetCurrentSurface(EGL_READ);
+    if (savedContext_ != EGL_NO_CONTEXT) glFlush();
+    EGLContext reader = ReaderFor(d, config);
+    bound_ = reader != EGL_NO_CONTEXT && eglMakeCurrent(d, surface, surface, reader);
+}
+
+ReaderBinding::~ReaderBinding() {
+    if (savedContext_ != EGL_NO_CONTEXT)
+        eglMakeCurrent(display_, savedDraw_, savedRead_, savedContext_);
+    else
+        eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+}
+
+}  // namespace vcl::backends::egl

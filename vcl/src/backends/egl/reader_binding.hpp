@@ -1,0 +1,29 @@
+// Work on a window's EGL surface from outside the context that renders into it, with an internal
+// reader context of the backend (one per display and config, made on first use). The calling
+// thread's binding is saved and restored around the work, and its pending drawing is flushed
+// first, so that what is read is what was drawn. Callers serialise their uses (each backend holds
+// a lock): this is not for the paint path.
+#pragma once
+
+#include <EGL/egl.h>
+
+namespace vcl::backends::egl {
+
+class ReaderBinding {
+public:
+    ReaderBinding(EGLDisplay display, EGLSurface surface, EGLConfig config);
+    ~ReaderBinding();
+    ReaderBinding(const ReaderBinding&) = delete;
+    ReaderBinding& operator=(const ReaderBinding&) = delete;
+
+    // Whether the reader context is current on surface; nothing may be done through it otherwise.
+    bool Bound() const { return bound_; }
+
+private:
+    EGLDisplay display_;
+    EGLContext savedContext_;
+    EGLSurface savedDraw_, savedRead_;
+    bool bound_ = false;
+};
+
+}  // namespace vcl::backends::egl
