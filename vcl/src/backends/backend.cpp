@@ -7,13 +7,11 @@
 #include <mutex>
 
 #include "backends/headless/headless_backend.hpp"
+#if LUMIVANE_HAVE_X11
+#include "backends/x11/x11_backend.hpp"
+#endif
 
 namespace vcl::backends {
-
-// An x11 backend defines this when it is linked in, returning null when DISPLAY does not open.
-// Until one exists the weak reference stays null and start-up picks headless.
-const Backend* X11Backend() __attribute__((weak));
-
 namespace {
 
 std::atomic<const Backend*> g_active{nullptr};
@@ -23,9 +21,13 @@ std::once_flag g_chooseOnce;
 const Backend* ChooseAtStartUp() {
     const char* wanted = std::getenv("LUMIVANE_BACKEND");
     bool headlessOnly = wanted && std::strcmp(wanted, "headless") == 0;
-    if (!headlessOnly && X11Backend) {
+#if LUMIVANE_HAVE_X11
+    if (!headlessOnly) {
         if (const Backend* x11 = X11Backend()) return x11;
     }
+#else
+    (void)headlessOnly;
+#endif
     return &HeadlessBackend();
 }
 

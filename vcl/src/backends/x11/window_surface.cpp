@@ -1,0 +1,217 @@
+// Window surfaces of the x11 backend: X windows that follow the Win32 window's place, size and
+// visibility, with an EGL window surface once the window has a pixel format.
+#include "backends/x11/window_surface.hpp"
+
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+
+#include "backends/egl/palette_quantize.hpp"
+#include "backends/x11/rendering_context.hpp"
+#include "backends/x11/x_connection.hpp"
+#include "util/opaque_pixels.hpp"
+
+namespace vcl::backends::x11 {
+namespace {
+
+std::atomic<std::uint64_t> g_nextSerial{1};
+
+// X windows cannot be empty: an empty Win32 window keeps a 1 x 1 X window that stays unmapped.
+unsigned XSize(int v) { return static_cast<unsigned>(std::max(v, 1)); }
+
+void UpdateMapping(const Connection& c, const WindowSurface& s) {
+    if (s.shown && s.width > 0 && s.height > 0)
+        XMapWindow(c.x, s.window);
+    else
+        XUnmapWindow(c.x, s.window);
+    XFlush(c.x);
+}
+
+std::uint32_t* Row(std::uint32_t* base, int strideBytes, int y) {
+    return reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(base) +
+                                            static_cast<std::ptrdiff_t>(y) * strideBytes);
+}
+
+struct Span {
+    int x0, y0, x1, y1;  // window coordinates, end exclusive
+    bool Empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
+// The part of the window that the X server can give back: all of it when it is viewable and on
+// the screen (XGetImage refuses rectangles that leave the screen or a window that is not viewable).
+Span ReadablePart(const Connection& c, const WindowSurface& s) {
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(c.x, s.window, &a) || a.map_state != IsViewable) return {0, 0, 0, 0};
+    int rootX = 0, rootY = 0;
+    ::Window child = 0;
+    if (!XTranslateCoordinates(c.x, s.window, c.root, 0, 0, &rootX, &rootY, &child)) return {0, 0, 0, 0};
+    const int screenW = DisplayWidth(c.x, c.screen), screenH = DisplayHeight(c.x, c.screen);
+    return {std::max(0, -rootX), std::max(0, -rootY), std::min(s.width, screenW - rootX),
+            std::min(s.height, screenH - rootY)};
+}
+
+// One channel of an X pixel by its mask, as 8 bits.
+std::uint32_t Channel(unsigned long pixel, unsigned long mask) {
+    if (!mask) return 0;
+    int shift = 0;
+    while (!((mask >> shift) & 1)) ++shift;
+    unsigned long max = mask >> shift;
+    return static_cast<std::uint32_t>(((pixel & mask) >> shift) * 255 / max);
+}
+
+// An image's rows as 0x00RRGGBB words. The usual 24-bit TrueColor screen keeps its pixels as
+// little-endian 32-bit words with the layout Win32's DIBs use, so its rows are copied; any other
+// layout goes through its channel masks pixel by pixel.
+void CopyImageRows(XImage* image, int w, int h, std::uint32_t* dst, int strideBytes) {
+    const bool native = image->bits_per_pixel == 32 && image->byte_order == LSBFirst &&
+                        image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 && image->blue_mask == 0xFF;
+    for (int row = 0; row < h; ++row) {
+        std::uint32_t* out = Row(dst, strideBytes, row);
+        if (native) {
+            util::CopyOpaquePixels(image->data + static_cast<std::ptrdiff_t>(row) * image->bytes_per_line, out,
+                                   static_cast<std::size_t>(w));
+            continue;
+        }
+        for (int col = 0; col < w; ++col) {
+            unsigned long p = XGetPixel(image, col, row);
+            out[col] = Channel(p, image->red_mask) << 16 | Channel(p, image->green_mask) << 8 |
+                       Channel(p, image->blue_mask);
+        }
+    }
+}
+
+EGLSurface CreateEglSurface(const Connection& c, const Format& f, ::Window window) {
+    const EGLint attribs[] = {EGL_RENDER_BUFFER, EGL_BACK_BUFFER, EGL_NONE};
+    EGLSurface egl = eglCreateWindowSurface(c.egl, f.config, static_cast<EGLNativeWindowType>(window), attribs);
+    // A single-buffered format draws into what it shows: its buffer must survive each presentation.
+    if (egl != EGL_NO_SURFACE && !f.doubleBuffered) eglSurfaceAttrib(c.egl, egl, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED);
+    return egl;
+}
+
+}  // namespace
+
+Surface* CreateSurface(Surface* parent, int width, int height) {
+    const Connection* c = Open();
+    if (!c) return nullptr;
+    XSetWindowAttributes a{};
+    a.background_pixel = BlackPixel(c->x, c->screen);
+    a.border_pixel = 0;
+    a.colormap = c->colormap;
+    const ::Window parentWindow = parent ? AsWindowSurface(parent)->window : c->root;
+    ::Window window = 0;
+    {
+        ErrorTrap trap(*c);
+        window = XCreateWindow(c->x, parentWindow, 0, 0, XSize(width), XSize(height), 0, c->depth, InputOutput,
+                               c->visual, CWBackPixel | CWBorderPixel | CWColormap, &a);
+        if (trap.Check() != 0) {
+            if (window) XDestroyWindow(c->x, window);
+            return nullptr;
+        }
+    }
+    auto* s = new WindowSurface;
+    s->serial = g_nextSerial.fetch_add(1);
+    s->window = window;
+    s->width = std::max(width, 0);
+    s->height = std::max(height, 0);
+    return s;
+}
+
+void DestroySurface(Surface* surface) {
+    WindowSurface* s = AsWindowSurface(surface);
+    if (!s) return;
+    ForgetSurface(*s);
+    if (const Connection* c = Open()) {
+        if (s->egl != EGL_NO_SURFACE) eglDestroySurface(c->egl, s->egl);
+        // A child whose parent went first is already gone with it; the error that says so is dropped.
+        XDestroyWindow(c->x, s->window);
+        XFlush(c->x);
+    }
+    delete s;
+}
+
+bool ResizeSurface(Surface* surface, int width, int height) {
+    WindowSurface* s = AsWindowSurface(surface);
+    const Connection* c = Open();
+    if (!s || !c) return false;
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == s->width && height == s->height) return true;
+    s->width = width;
+    s->height = height;
+    XResizeWindow(c->x, s->window, XSize(s->width), XSize(s->height));
+    UpdateMapping(*c, *s);
+    if (s->egl == EGL_NO_SURFACE) return true;
+    // Mesa reads a window surface's size again only after the next presentation, so the first
+    // frame after a resize would be drawn at the old size: the surface is made again instead, and
+    // like a new one it starts black. (A window may have one EGL surface at a time.)
+    ReleaseBeforeRecreate(*s);
+    eglDestroySurface(c->egl, s->egl);
+    s->egl = CreateEglSurface(*c, *s->format, s->window);
+    RebindAfterRecreate(*s);
+    return s->egl != EGL_NO_SURFACE;
+}
+
+void PlaceSurface(Surface* surface, int x, int y, bool shown) {
+    WindowSurface* s = AsWindowSurface(surface);
+    const Connection* c = Open();
+    if (!s || !c) return;
+    s->shown = shown;
+    XMoveWindow(c->x, s->window, x, y);
+    UpdateMapping(*c, *s);
+}
+
+bool SetSurfaceFormat(Surface* surface, int format) {
+    WindowSurface* s = AsWindowSurface(surface);
+    const Format* f = FindFormat(format);
+    const Connection* c = Open();
+    if (!s || !f || !c || s->format) return false;
+    EGLSurface egl = CreateEglSurface(*c, *f, s->window);
+    if (egl == EGL_NO_SURFACE) return false;
+    s->egl = egl;
+    s->format = f;
+    return true;
+}
+
+bool ReadPixels(Surface* surface, int x, int y, int w, int h, std::uint32_t* bgra, int strideBytes) {
+    WindowSurface* s = AsWindowSurface(surface);
+    const Connection* c = Open();
+    if (!s || !c || !bgra || w <= 0 || h <= 0 || std::abs(strideBytes) < w * 4 || strideBytes % 4) return false;
+    if (s->format && !s->format->doubleBuffered) PresentSingleBuffered(*s);
+
+    // The part of the request that the server can give back; the rest reads as 0.
+    Span readable = ReadablePart(*c, *s);
+    Span r{std::max(x, readable.x0), std::max(y, readable.y0), std::min(x + w, readable.x1),
+           std::min(y + h, readable.y1)};
+    XImage* image = r.Empty() ? nullptr
+                              : XGetImage(c->x, s->window, r.x0, r.y0, static_cast<unsigned>(r.x1 - r.x0),
+                                          static_cast<unsigned>(r.y1 - r.y0), AllPlanes, ZPixmap);
+    if (!image) r = {0, 0, 0, 0};
+    for (int row = 0; row < h; ++row) {
+        std::uint32_t* out = Row(bgra, strideBytes, row);
+        const int wy = y + row;
+        if (wy < r.y0 || wy >= r.y1) {
+            std::memset(out, 0, static_cast<std::size_t>(w) * 4);
+            continue;
+        }
+        std::memset(out, 0, static_cast<std::size_t>(r.x0 - x) * 4);
+        std::memset(out + (r.x1 - x), 0, static_cast<std::size_t>(x + w - r.x1) * 4);
+    }
+    if (!image) return true;
+    std::uint32_t* first = Row(bgra, strideBytes, r.y0 - y) + (r.x0 - x);
+    CopyImageRows(image, r.x1 - r.x0, r.y1 - r.y0, first, strideBytes);
+    XDestroyImage(image);
+    if (s->format) egl::QuantizeThroughPalette(*s->format, s->palette, first, r.x1 - r.x0, r.y1 - r.y0, strideBytes);
+    return true;
+}
+
+bool RealizePalette(Surface* surface, const PALETTEENTRY* entries, int count) {
+    WindowSurface* s = AsWindowSurface(surface);
+    if (!s || count < 0 || (count > 0 && !entries)) return false;
+    s->palette.assign(entries, entries + count);
+    return true;
+}
+
+}  // namespace vcl::backends::x11

@@ -1,0 +1,42 @@
+// The process's connection to the X server, and the EGL display on it.
+#pragma once
+
+#include <EGL/egl.h>
+#include <X11/Xlib.h>
+
+namespace vcl::backends::x11 {
+
+struct Connection {
+    ::Display* x = nullptr;
+    EGLDisplay egl = EGL_NO_DISPLAY;
+    int screen = 0;
+    ::Window root = 0;
+    // Every window is made with the screen's default visual, so that any format can later be
+    // given to it (a window's visual is fixed when the window is made, its format only later).
+    ::Visual* visual = nullptr;
+    int depth = 0;
+    ::Colormap colormap = 0;
+};
+
+// Opened on the first call, once per process: XOpenDisplay of $DISPLAY, then EGL on it
+// (eglGetPlatformDisplayEXT(EGL_PLATFORM_X11_KHR, display)). Null when the display does not open
+// or EGL does not start there. Also binds desktop OpenGL as the calling thread's EGL API.
+const Connection* Open();
+
+// X protocol errors of our connection never end the process (Xlib's default handler would exit):
+// they are dropped, or collected by an ErrorTrap. One trap at a time across the process.
+class ErrorTrap {
+public:
+    explicit ErrorTrap(const Connection& c);
+    ~ErrorTrap();
+    ErrorTrap(const ErrorTrap&) = delete;
+    ErrorTrap& operator=(const ErrorTrap&) = delete;
+
+    // Waits until the server has handled every request so far; the first error's code, or 0.
+    int Check();
+
+private:
+    const Connection& connection_;
+};
+
+}  // namespace vcl::backends::x11
