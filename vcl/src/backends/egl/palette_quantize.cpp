@@ -76,4 +76,10 @@ void QuantizeThroughPalette(const Format& format, const std::vector<PALETTEENTRY
     }
 }
 
+bool KeepRealisedPalette(std::vector<PALETTEENTRY>& palette, const PALETTEENTRY* entries, int count) {
+    if (count < 0 || (count > 0 && !entries)) return false;
+    palette.assign(entries, entries + count);
+    return true;
+}
+
 }  // namespace vcl::backends::egl

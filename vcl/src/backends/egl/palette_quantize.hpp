@@ -19,6 +19,10 @@ namespace vcl::backends::egl {
 // With no realised palette, or for an index the palette does not reach, the colour is the one
 // the format's bits spread evenly over 0..255 give (index i: ((i >> shift) & mask) * 255 / mask
 // per channel), the palette a 3-3-2 display starts with.
+// The window's realised palette becomes a copy of entries; false, with the palette kept, for a
+// negative count or missing entries.
+bool KeepRealisedPalette(std::vector<PALETTEENTRY>& palette, const PALETTEENTRY* entries, int count);
+
 void QuantizeThroughPalette(const Format& format, const std::vector<PALETTEENTRY>& palette,
                             std::uint32_t* pixels, int w, int h, int strideBytes);
 

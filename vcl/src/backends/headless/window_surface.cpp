@@ -152,9 +152,7 @@ bool ReadPixels(Surface* surface, int x, int y, int w, int h, std::uint32_t* bgr
 
 bool RealizePalette(Surface* surface, const PALETTEENTRY* entries, int count) {
     WindowSurface* s = AsWindowSurface(surface);
-    if (!s || count < 0 || (count > 0 && !entries)) return false;
-    s->palette.assign(entries, entries + count);
-    return true;
+    return s && egl::KeepRealisedPalette(s->palette, entries, count);
 }
 
 }  // namespace vcl::backends::headless
