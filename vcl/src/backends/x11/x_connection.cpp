@@ -94,7 +94,7 @@ ErrorTrap::ErrorTrap(const Connection& c) : connection_(c) {
 }
 
 ErrorTrap::~ErrorTrap() {
-    Check();
+    // Errors of requests after the last Check are nobody's: they are dropped.
     g_trapping.store(false);
     g_trapLock.unlock();
 }

@@ -24,7 +24,8 @@ struct Connection {
 const Connection* Open();
 
 // X protocol errors of our connection never end the process (Xlib's default handler would exit):
-// they are dropped, or collected by an ErrorTrap. One trap at a time across the process.
+// they are dropped, or collected by an ErrorTrap for the requests made between its construction
+// and its Check. One trap at a time across the process.
 class ErrorTrap {
 public:
     explicit ErrorTrap(const Connection& c);
