@@ -12,6 +12,7 @@
 #include "backends/egl/palette_quantize.hpp"
 #include "backends/headless/pbuffer_access.hpp"
 #include "backends/headless/rendering_context.hpp"
+#include "backends/read_pixels.hpp"
 #include "util/opaque_pixels.hpp"
 
 namespace vcl::backends::headless {
@@ -49,11 +50,6 @@ bool CreatePbuffers(const Format& f, int width, int height, Pbuffers& out) {
     }
     out = p;
     return true;
-}
-
-std::uint32_t* Row(std::uint32_t* base, int strideBytes, int y) {
-    return reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(base) +
-                                            static_cast<std::ptrdiff_t>(y) * strideBytes);
 }
 
 }  // namespace
@@ -109,33 +105,19 @@ bool ResizeSurface(Surface* surface, int width, int height) {
 
 bool ReadPixels(Surface* surface, int x, int y, int w, int h, std::uint32_t* bgra, int strideBytes) {
     WindowSurface* s = AsWindowSurface(surface);
-    if (!s || !bgra || w <= 0 || h <= 0 || std::abs(strideBytes) < w * 4 || strideBytes % 4) return false;
-    auto clear = [&](int row, int from, int count) {
-        if (count > 0) std::memset(Row(bgra, strideBytes, row) + from, 0, static_cast<std::size_t>(count) * 4);
-    };
+    if (!s || !ValidPixelRequest(bgra, w, h, strideBytes)) return false;
 
     // The part of the request that lies on the window; the rest reads as 0.
-    int x0 = std::max(x, 0), y0 = std::max(y, 0);
-    int x1 = std::min(x + w, s->width), y1 = std::min(y + h, s->height);
-    if (!s->format || x0 >= x1 || y0 >= y1) {
-        for (int row = 0; row < h; ++row) clear(row, 0, w);
-        return true;
-    }
-    int cw = x1 - x0, ch = y1 - y0;
-    for (int row = 0; row < h; ++row) {
-        if (row < y0 - y || row >= y1 - y) {
-            clear(row, 0, w);
-        } else {
-            clear(row, 0, x0 - x);
-            clear(row, x1 - x, x + w - x1);
-        }
-    }
+    const PixelSpan on = s->format ? Intersect({x, y, x + w, y + h}, {0, 0, s->width, s->height}) : PixelSpan{};
+    ClearOutside(bgra, strideBytes, x, y, w, h, on);
+    if (on.Empty()) return true;
+    const int x0 = on.x0, y0 = on.y0, x1 = on.x1, y1 = on.y1, cw = x1 - x0, ch = y1 - y0;
 
     // Straight into the caller's rows: rows that go down in memory (a bottom-up destination) are
     // GL's own order, rows that go up need the driver to turn them as it reads. Otherwise through
     // a bottom-up copy. Either way the fourth byte ends up 0.
-    std::uint32_t* first = Row(bgra, strideBytes, y0 - y) + (x0 - x);
-    std::uint32_t* last = Row(bgra, strideBytes, y1 - 1 - y) + (x0 - x);
+    std::uint32_t* first = PixelRow(bgra, strideBytes, y0 - y) + (x0 - x);
+    std::uint32_t* last = PixelRow(bgra, strideBytes, y1 - 1 - y) + (x0 - x);
     bool downwards = strideBytes < 0;
     if (!ReadPbufferInto(s->front, s->format->config, x0, s->height - y1, cw, ch, downwards ? last : first,
                          std::abs(strideBytes) / 4, !downwards)) {
@@ -143,7 +125,7 @@ bool ReadPixels(Surface* surface, int x, int y, int w, int h, std::uint32_t* bgr
         if (!ReadPbuffer(s->front, s->format->config, x0, s->height - y1, cw, ch, bottomUp.data())) return false;
         for (int row = 0; row < ch; ++row) {
             const std::uint32_t* src = bottomUp.data() + static_cast<std::size_t>(ch - 1 - row) * static_cast<std::size_t>(cw);
-            util::CopyOpaquePixels(src, Row(bgra, strideBytes, y0 - y + row) + (x0 - x), static_cast<std::size_t>(cw));
+            util::CopyOpaquePixels(src, PixelRow(bgra, strideBytes, y0 - y + row) + (x0 - x), static_cast<std::size_t>(cw));
         }
     }
     egl::QuantizeThroughPalette(*s->format, s->palette, first, cw, ch, strideBytes);

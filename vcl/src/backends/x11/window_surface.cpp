@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "backends/egl/palette_quantize.hpp"
+#include "backends/read_pixels.hpp"
 #include "backends/x11/rendering_context.hpp"
 #include "backends/x11/x_connection.hpp"
 #include "util/opaque_pixels.hpp"
@@ -30,24 +31,14 @@ void UpdateMapping(const Connection& c, const WindowSurface& s) {
     XFlush(c.x);
 }
 
-std::uint32_t* Row(std::uint32_t* base, int strideBytes, int y) {
-    return reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(base) +
-                                            static_cast<std::ptrdiff_t>(y) * strideBytes);
-}
-
-struct Span {
-    int x0, y0, x1, y1;  // window coordinates, end exclusive
-    bool Empty() const { return x0 >= x1 || y0 >= y1; }
-};
-
 // The part of the window that the X server can give back: all of it when it is viewable and on
 // the screen (XGetImage refuses rectangles that leave the screen or a window that is not viewable).
-Span ReadablePart(const Connection& c, const WindowSurface& s) {
+PixelSpan ReadablePart(const Connection& c, const WindowSurface& s) {
     XWindowAttributes a{};
-    if (!XGetWindowAttributes(c.x, s.window, &a) || a.map_state != IsViewable) return {0, 0, 0, 0};
+    if (!XGetWindowAttributes(c.x, s.window, &a) || a.map_state != IsViewable) return {};
     int rootX = 0, rootY = 0;
     ::Window child = 0;
-    if (!XTranslateCoordinates(c.x, s.window, c.root, 0, 0, &rootX, &rootY, &child)) return {0, 0, 0, 0};
+    if (!XTranslateCoordinates(c.x, s.window, c.root, 0, 0, &rootX, &rootY, &child)) return {};
     const int screenW = DisplayWidth(c.x, c.screen), screenH = DisplayHeight(c.x, c.screen);
     return {std::max(0, -rootX), std::max(0, -rootY), std::min(s.width, screenW - rootX),
             std::min(s.height, screenH - rootY)};
@@ -69,7 +60,7 @@ void CopyImageRows(XImage* image, int w, int h, std::uint32_t* dst, int strideBy
     const bool native = image->bits_per_pixel == 32 && image->byte_order == LSBFirst &&
                         image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 && image->blue_mask == 0xFF;
     for (int row = 0; row < h; ++row) {
-        std::uint32_t* out = Row(dst, strideBytes, row);
+        std::uint32_t* out = PixelRow(dst, strideBytes, row);
         if (native) {
             util::CopyOpaquePixels(image->data + static_cast<std::ptrdiff_t>(row) * image->bytes_per_line, out,
                                    static_cast<std::size_t>(w));
@@ -178,29 +169,18 @@ bool SetSurfaceFormat(Surface* surface, int format) {
 bool ReadPixels(Surface* surface, int x, int y, int w, int h, std::uint32_t* bgra, int strideBytes) {
     WindowSurface* s = AsWindowSurface(surface);
     const Connection* c = Open();
-    if (!s || !c || !bgra || w <= 0 || h <= 0 || std::abs(strideBytes) < w * 4 || strideBytes % 4) return false;
+    if (!s || !c || !ValidPixelRequest(bgra, w, h, strideBytes)) return false;
     if (s->format && !s->format->doubleBuffered) PresentSingleBuffered(*s);
 
     // The part of the request that the server can give back; the rest reads as 0.
-    Span readable = ReadablePart(*c, *s);
-    Span r{std::max(x, readable.x0), std::max(y, readable.y0), std::min(x + w, readable.x1),
-           std::min(y + h, readable.y1)};
+    PixelSpan r = Intersect({x, y, x + w, y + h}, ReadablePart(*c, *s));
     XImage* image = r.Empty() ? nullptr
                               : XGetImage(c->x, s->window, r.x0, r.y0, static_cast<unsigned>(r.x1 - r.x0),
                                           static_cast<unsigned>(r.y1 - r.y0), AllPlanes, ZPixmap);
-    if (!image) r = {0, 0, 0, 0};
-    for (int row = 0; row < h; ++row) {
-        std::uint32_t* out = Row(bgra, strideBytes, row);
-        const int wy = y + row;
-        if (wy < r.y0 || wy >= r.y1) {
-            std::memset(out, 0, static_cast<std::size_t>(w) * 4);
-            continue;
-        }
-        std::memset(out, 0, static_cast<std::size_t>(r.x0 - x) * 4);
-        std::memset(out + (r.x1 - x), 0, static_cast<std::size_t>(x + w - r.x1) * 4);
-    }
+    if (!image) r = {};
+    ClearOutside(bgra, strideBytes, x, y, w, h, r);
     if (!image) return true;
-    std::uint32_t* first = Row(bgra, strideBytes, r.y0 - y) + (r.x0 - x);
+    std::uint32_t* first = PixelRow(bgra, strideBytes, r.y0 - y) + (r.x0 - x);
     CopyImageRows(image, r.x1 - r.x0, r.y1 - r.y0, first, strideBytes);
     XDestroyImage(image);
     if (s->format) egl::QuantizeThroughPalette(*s->format, s->palette, first, r.x1 - r.x0, r.y1 - r.y0, strideBytes);
