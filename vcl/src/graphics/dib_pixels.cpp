@@ -1,41 +1,17 @@
 // Row conversions between DIB layouts and Pixels.
 #include "graphics/dib_pixels.hpp"
 
-#include <bit>
 #include <cstring>
 
+#include "util/channel_mask.hpp"
 #include "util/opaque_pixels.hpp"
 
 namespace vcl::graphics {
 namespace {
 
-// One channel of a 16- or 32-bit format: where its bits sit and how to scale them to 8 bits.
-struct Channel {
-    std::uint32_t mask = 0;
-    int shift = 0;
-    int bits = 0;
-
-    explicit Channel(std::uint32_t m) : mask(m) {
-        if (!m) return;
-        shift = std::countr_zero(m);
-        bits = std::bit_width(m >> shift);
-    }
-    std::uint32_t Expand(std::uint32_t word) const {
-        if (!bits) return 0;
-        std::uint32_t v = (word & mask) >> shift;
-        if (bits >= 8) return v >> (bits - 8);
-        std::uint32_t max = (1u << bits) - 1;
-        return (v * 255 + max / 2) / max;
-    }
-    std::uint32_t Reduce(std::uint32_t v8) const {
-        if (!bits) return 0;
-        std::uint64_t max = (std::uint64_t(1) << bits) - 1;
-        return static_cast<std::uint32_t>(((v8 * max + 127) / 255) << shift) & mask;
-    }
-};
-
+// The four channels of a 16- or 32-bit format.
 struct Channels {
-    Channel r, g, b, a;
+    util::ChannelMask r, g, b, a;
     explicit Channels(const DibFormat& f)
         : r(f.redMask), g(f.greenMask), b(f.blueMask), a(f.alphaMask) {}
     Pixel Expand(std::uint32_t word) const {

@@ -13,6 +13,7 @@
 #include "backends/read_pixels.hpp"
 #include "backends/x11/rendering_context.hpp"
 #include "backends/x11/x_connection.hpp"
+#include "util/channel_mask.hpp"
 #include "util/opaque_pixels.hpp"
 
 namespace vcl::backends::x11 {
@@ -44,21 +45,14 @@ PixelSpan ReadablePart(const Connection& c, const WindowSurface& s) {
             std::min(s.height, screenH - rootY)};
 }
 
-// One channel of an X pixel by its mask, as 8 bits.
-std::uint32_t Channel(unsigned long pixel, unsigned long mask) {
-    if (!mask) return 0;
-    int shift = 0;
-    while (!((mask >> shift) & 1)) ++shift;
-    unsigned long max = mask >> shift;
-    return static_cast<std::uint32_t>(((pixel & mask) >> shift) * 255 / max);
-}
-
 // An image's rows as 0x00RRGGBB words. The usual 24-bit TrueColor screen keeps its pixels as
 // little-endian 32-bit words with the layout Win32's DIBs use, so its rows are copied; any other
 // layout goes through its channel masks pixel by pixel.
 void CopyImageRows(XImage* image, int w, int h, std::uint32_t* dst, int strideBytes) {
     const bool native = image->bits_per_pixel == 32 && image->byte_order == LSBFirst &&
                         image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 && image->blue_mask == 0xFF;
+    const util::ChannelMask red(static_cast<std::uint32_t>(image->red_mask)),
+        green(static_cast<std::uint32_t>(image->green_mask)), blue(static_cast<std::uint32_t>(image->blue_mask));
     for (int row = 0; row < h; ++row) {
         std::uint32_t* out = PixelRow(dst, strideBytes, row);
         if (native) {
@@ -67,9 +61,8 @@ void CopyImageRows(XImage* image, int w, int h, std::uint32_t* dst, int strideBy
             continue;
         }
         for (int col = 0; col < w; ++col) {
-            unsigned long p = XGetPixel(image, col, row);
-            out[col] = Channel(p, image->red_mask) << 16 | Channel(p, image->green_mask) << 8 |
-                       Channel(p, image->blue_mask);
+            const auto p = static_cast<std::uint32_t>(XGetPixel(image, col, row));
+            out[col] = red.Expand(p) << 16 | green.Expand(p) << 8 | blue.Expand(p);
         }
     }
 }
