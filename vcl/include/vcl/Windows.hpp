@@ -375,6 +375,102 @@ constexpr UINT PM_NOYIELD = 0x0002;
 
 constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;
+constexpr int SM_CXDOUBLECLK = 36;
+constexpr int SM_CYDOUBLECLK = 37;
+
+// ---- Constants: input -------------------------------------------------------------------------
+
+// Key and button state of mouse messages (wParam).
+constexpr WPARAM MK_LBUTTON = 0x0001;
+constexpr WPARAM MK_RBUTTON = 0x0002;
+constexpr WPARAM MK_SHIFT = 0x0004;
+constexpr WPARAM MK_CONTROL = 0x0008;
+constexpr WPARAM MK_MBUTTON = 0x0010;
+
+// One notch of a mouse wheel, in the high word of WM_MOUSEWHEEL's wParam.
+constexpr int WHEEL_DELTA = 120;
+
+// Virtual-key codes. Letters and digits are their upper-case ASCII codes ('A'..'Z', '0'..'9').
+constexpr int VK_LBUTTON = 0x01;
+constexpr int VK_RBUTTON = 0x02;
+constexpr int VK_CANCEL = 0x03;
+constexpr int VK_MBUTTON = 0x04;
+constexpr int VK_BACK = 0x08;
+constexpr int VK_TAB = 0x09;
+constexpr int VK_CLEAR = 0x0C;
+constexpr int VK_RETURN = 0x0D;
+constexpr int VK_SHIFT = 0x10;
+constexpr int VK_CONTROL = 0x11;
+constexpr int VK_MENU = 0x12;  // Alt
+constexpr int VK_PAUSE = 0x13;
+constexpr int VK_CAPITAL = 0x14;
+constexpr int VK_ESCAPE = 0x1B;
+constexpr int VK_SPACE = 0x20;
+constexpr int VK_PRIOR = 0x21;  // Page Up
+constexpr int VK_NEXT = 0x22;   // Page Down
+constexpr int VK_END = 0x23;
+constexpr int VK_HOME = 0x24;
+constexpr int VK_LEFT = 0x25;
+constexpr int VK_UP = 0x26;
+constexpr int VK_RIGHT = 0x27;
+constexpr int VK_DOWN = 0x28;
+constexpr int VK_SNAPSHOT = 0x2C;
+constexpr int VK_INSERT = 0x2D;
+constexpr int VK_DELETE = 0x2E;
+constexpr int VK_LWIN = 0x5B;
+constexpr int VK_RWIN = 0x5C;
+constexpr int VK_APPS = 0x5D;
+constexpr int VK_NUMPAD0 = 0x60;  // VK_NUMPAD0 + n for the keypad's digit n
+constexpr int VK_MULTIPLY = 0x6A;
+constexpr int VK_ADD = 0x6B;
+constexpr int VK_SUBTRACT = 0x6D;
+constexpr int VK_DECIMAL = 0x6E;
+constexpr int VK_DIVIDE = 0x6F;
+constexpr int VK_F1 = 0x70;  // VK_F1 + n - 1 for Fn, up to F24
+constexpr int VK_F12 = 0x7B;
+constexpr int VK_F24 = 0x87;
+constexpr int VK_NUMLOCK = 0x90;
+constexpr int VK_SCROLL = 0x91;
+constexpr int VK_LSHIFT = 0xA0;
+constexpr int VK_RSHIFT = 0xA1;
+constexpr int VK_LCONTROL = 0xA2;
+constexpr int VK_RCONTROL = 0xA3;
+constexpr int VK_LMENU = 0xA4;
+constexpr int VK_RMENU = 0xA5;
+
+// WM_ACTIVATE's low word of wParam.
+constexpr WPARAM WA_INACTIVE = 0;
+constexpr WPARAM WA_ACTIVE = 1;
+constexpr WPARAM WA_CLICKACTIVE = 2;
+
+// Hit-test codes (WM_SETCURSOR's low word of lParam).
+constexpr int HTERROR = -2;
+constexpr int HTNOWHERE = 0;
+constexpr int HTCLIENT = 1;
+
+// WM_GETDLGCODE answers.
+constexpr LRESULT DLGC_WANTARROWS = 0x0001;
+constexpr LRESULT DLGC_WANTTAB = 0x0002;
+constexpr LRESULT DLGC_WANTALLKEYS = 0x0004;
+constexpr LRESULT DLGC_WANTCHARS = 0x0080;
+
+// The standard cursors of LoadCursorA(nullptr, ...), as resource numbers.
+#define VCL_CURSOR_ID(n) reinterpret_cast<LPCSTR>(static_cast<ULONG_PTR>(n))
+inline const LPCSTR IDC_ARROW = VCL_CURSOR_ID(32512);
+inline const LPCSTR IDC_IBEAM = VCL_CURSOR_ID(32513);
+inline const LPCSTR IDC_WAIT = VCL_CURSOR_ID(32514);
+inline const LPCSTR IDC_CROSS = VCL_CURSOR_ID(32515);
+inline const LPCSTR IDC_UPARROW = VCL_CURSOR_ID(32516);
+inline const LPCSTR IDC_SIZENWSE = VCL_CURSOR_ID(32642);
+inline const LPCSTR IDC_SIZENESW = VCL_CURSOR_ID(32643);
+inline const LPCSTR IDC_SIZEWE = VCL_CURSOR_ID(32644);
+inline const LPCSTR IDC_SIZENS = VCL_CURSOR_ID(32645);
+inline const LPCSTR IDC_SIZEALL = VCL_CURSOR_ID(32646);
+inline const LPCSTR IDC_NO = VCL_CURSOR_ID(32648);
+inline const LPCSTR IDC_HAND = VCL_CURSOR_ID(32649);
+inline const LPCSTR IDC_APPSTARTING = VCL_CURSOR_ID(32650);
+inline const LPCSTR IDC_HELP = VCL_CURSOR_ID(32651);
+#undef VCL_CURSOR_ID
 
 // ---- Constants: GDI ---------------------------------------------------------------------------
 
@@ -503,6 +599,8 @@ constexpr DWORD ERROR_CANNOT_FIND_WND_CLASS = 1407;
 constexpr DWORD ERROR_CLASS_ALREADY_EXISTS = 1410;
 constexpr DWORD ERROR_CLASS_DOES_NOT_EXIST = 1411;
 constexpr DWORD ERROR_INVALID_INDEX = 1413;
+constexpr DWORD ERROR_INVALID_TIMER_ID = 1439;
+constexpr DWORD ERROR_CONNECTION_ABORTED = 1236;
 constexpr DWORD ERROR_INVALID_PIXEL_FORMAT = 2000;
 
 // ---- Kernel -----------------------------------------------------------------------------------
@@ -590,6 +688,65 @@ HDC GetWindowDC(HWND hWnd);
 int ReleaseDC(HWND hWnd, HDC hDC);
 
 int GetSystemMetrics(int nIndex);
+
+// ---- USER: the message loop's waiting, timers ---------------------------------------------------
+
+// Returns when the calling thread's queue has something to retrieve (a posted message, WM_QUIT,
+// a due timer, a window to paint) or the window system sent events; never spins while waiting.
+BOOL WaitMessage();
+
+// A timer of hWnd (null: of the thread, with a new identifier returned). When due it makes one
+// WM_TIMER at retrieval (a late timer still makes only one), or calls lpTimerFunc when given.
+// Setting an existing (hWnd, nIDEvent) restarts it with the new interval. A window's timers die
+// with the window.
+using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);
+UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc);
+BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent);
+
+DWORD GetMessageTime();
+DWORD GetMessagePos();  // the screen position of the last message retrieved, x low word, y high word
+
+// The window system this platform stands on can go away, which Win32's cannot: after the
+// connection to it is lost, GetMessageA returns -1 and PeekMessageA FALSE with the last error
+// ERROR_CONNECTION_ABORTED, and this returns what was lost and why (null while all is well).
+const char* GetWindowSystemError();
+
+// ---- USER: mouse, keyboard, focus and activation ------------------------------------------------
+
+// Every mouse message goes to the capture window (in its client coordinates) until it is
+// released; WM_CAPTURECHANGED tells the window that loses it.
+HWND SetCapture(HWND hWnd);
+BOOL ReleaseCapture();
+HWND GetCapture();
+
+// The keyboard focus of the calling thread: WM_KILLFOCUS to the window losing it, then
+// WM_SETFOCUS to the one gaining it; its top-level window becomes the active one. A disabled or
+// hidden window cannot take it.
+HWND SetFocus(HWND hWnd);
+HWND GetFocus();
+// The active top-level window: WM_ACTIVATE (WA_INACTIVE) to the one it replaces, then WM_ACTIVATE
+// (WA_ACTIVE) to it; the window system is asked to give it the keyboard.
+HWND SetActiveWindow(HWND hWnd);
+HWND GetActiveWindow();
+
+// The key's state as the thread's retrieved messages left it: the high bit set while it is down,
+// the low bit toggled by each press.
+SHORT GetKeyState(int nVirtKey);
+BOOL GetCursorPos(POINT* lpPoint);
+UINT GetDoubleClickTime();
+// The deepest visible window of this process at a screen point (null for none).
+HWND WindowFromPoint(POINT Point);
+
+// A disabled window gets no mouse or keyboard input (mouse messages over it go to its parent).
+// WM_ENABLE tells the window; a disabled window loses the focus.
+BOOL EnableWindow(HWND hWnd, BOOL bEnable);
+BOOL IsWindowEnabled(HWND hWnd);
+
+// Cursors: the standard shapes (hInstance null, lpCursorName one of IDC_*). SetCursor shows the
+// cursor over the window the mouse is in now (what WM_SETCURSOR answers to); null hides it.
+HCURSOR LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName);
+HCURSOR SetCursor(HCURSOR hCursor);
+HCURSOR GetCursor();
 
 // ---- GDI --------------------------------------------------------------------------------------
 

@@ -7,6 +7,9 @@
 //   - a Context is a rendering context made for the pixel format of the surface it was created on.
 //   - pixel formats are numbered from 1, as Win32 numbers them, and described as
 //     PIXELFORMATDESCRIPTORs.
+//   - what the window system reports (exposures, sizes, the mouse, the keyboard, the focus, a
+//     close request) comes out of PumpEvents as WindowEvents in the backend's own neutral terms;
+//     the win32 layer turns them into Win32 messages (win32/window_events.cpp).
 //
 // The backend is chosen once, at the first call of Active(): LUMIVANE_BACKEND=headless|x11; when
 // unset, x11 if an x11 backend is compiled in and DISPLAY opens, else headless. Asking for x11
@@ -26,6 +29,55 @@ namespace vcl::backends {
 // Each backend derives its own surface and context from these and casts back in its operations.
 struct Surface {};
 struct Context {};
+
+// The standard cursor shapes a window can show (not "CursorShape": Xlib has a macro of that name).
+enum class PointerShape {
+    Arrow, IBeam, Wait, Cross, UpArrow, SizeNWSE, SizeNESW, SizeWE, SizeNS, SizeAll, No, Hand,
+    AppStarting, Help, Hidden
+};
+
+// Modifier keys and mouse buttons held when an input event happened.
+enum InputState : unsigned {
+    kShiftDown = 1u << 0,
+    kControlDown = 1u << 1,
+    kAltDown = 1u << 2,
+    kLeftButtonDown = 1u << 3,
+    kMiddleButtonDown = 1u << 4,
+    kRightButtonDown = 1u << 5,
+};
+
+enum class MouseButton { Left, Middle, Right, WheelUp, WheelDown, WheelLeft, WheelRight };
+
+enum class WindowEventKind {
+    Expose,        // a part of the window must be drawn again: x, y, width, height
+    Configure,     // a top-level window was moved or sized from outside: its screen x, y, size
+    Mapped,        // a top-level window was shown (de-iconified) from outside
+    Unmapped,      // ... or hidden (iconified)
+    ButtonPress,   // button, x, y (in the window), rootX, rootY, state before the press
+    ButtonRelease, // as ButtonPress, state before the release
+    Motion,        // x, y, rootX, rootY, state
+    Enter,         // the pointer came into the window (x, y, rootX, rootY)
+    Leave,         // ... or left it
+    KeyPress,      // virtualKey, character (0 when the key types none), repeat, state
+    KeyRelease,    // virtualKey, state
+    FocusIn,       // a top-level window got the keyboard from the window system
+    FocusOut,      // ... or lost it
+    CloseRequest,  // the window manager's close button of a top-level window
+};
+
+struct WindowEvent {
+    WindowEventKind kind;
+    Surface* surface;   // the window the event is for
+    std::uint32_t time; // milliseconds, the window system's clock
+    int x, y;           // in the window (Expose, pointer events) or on the screen (Configure)
+    int width, height;  // Expose, Configure
+    int rootX, rootY;   // pointer events: the position on the screen
+    unsigned state;     // InputState bits
+    MouseButton button;
+    unsigned virtualKey;  // VK_ code
+    char32_t character;   // what the key typed, as a Unicode code point
+    bool repeat;          // a key held down that repeats
+};
 
 struct ScreenMetrics {
     int pixelsPerInchX;
@@ -94,6 +146,24 @@ struct Backend {
 
     // Told about every Win32 call of the list above; a real backend does nothing with it.
     void (*NoteWin32Call)(Win32Call call);
+
+    // ---- The window system's side: events, titles, cursors, focus ----
+    // A file descriptor that becomes readable when the window system has sent something; -1
+    // when there is none (headless). A waiting message loop polls it.
+    int (*EventDescriptor)();
+    // Hands every event that has arrived to deliver, in order, without waiting; false once the
+    // connection to the window system is lost (then ConnectionError says why).
+    bool (*PumpEvents)(void (*deliver)(const WindowEvent& event));
+    // Null while the window system is there; else a message that names it and says what happened.
+    const char* (*ConnectionError)();
+    // A top-level window's title, UTF-8.
+    void (*SetSurfaceTitle)(Surface* surface, const char* utf8);
+    // The cursor shown while the pointer is over the window.
+    void (*SetSurfaceCursor)(Surface* surface, PointerShape shape);
+    // Asks the window system to give a top-level window the keyboard.
+    void (*ActivateSurface)(Surface* surface);
+    // Where the pointer is on the screen; false when the backend has no pointer.
+    bool (*QueryPointer)(int* rootX, int* rootY);
 };
 
 // The backend in use (chosen on the first call; the recording decorator while one is installed).

@@ -38,23 +38,40 @@ void IgnorePlacement(Surface*, int, int, bool) {}
 
 void IgnoreWin32Call(Win32Call) {}
 
+// There is no window system: nothing ever arrives, and windows have no title, cursor or focus of
+// their own. The message loop still runs on posted messages and timers.
+int NoEventDescriptor() { return -1; }
+bool NoEvents(void (*)(const WindowEvent&)) { return true; }
+const char* NeverLost() { return nullptr; }
+void IgnoreTitle(Surface*, const char*) {}
+void IgnoreCursor(Surface*, PointerShape) {}
+void IgnoreActivation(Surface*) {}
+bool NoPointer(int*, int*) { return false; }
+
 const Backend kHeadless = {
-    "headless",
-    HeadlessScreen,
-    HeadlessFormatCount,
-    HeadlessDescribe,
-    headless::CreateSurface,
-    headless::DestroySurface,
-    headless::ResizeSurface,
-    IgnorePlacement,
-    headless::SetSurfaceFormat,
-    headless::CreateContext,
-    headless::DeleteContext,
-    headless::MakeCurrent,
-    headless::SwapBuffers,
-    headless::ReadPixels,
-    headless::RealizePalette,
-    IgnoreWin32Call,
+    .name = "headless",
+    .GetScreenMetrics = HeadlessScreen,
+    .PixelFormatCount = HeadlessFormatCount,
+    .DescribePixelFormat = HeadlessDescribe,
+    .CreateSurface = headless::CreateSurface,
+    .DestroySurface = headless::DestroySurface,
+    .ResizeSurface = headless::ResizeSurface,
+    .PlaceSurface = IgnorePlacement,
+    .SetSurfaceFormat = headless::SetSurfaceFormat,
+    .CreateContext = headless::CreateContext,
+    .DeleteContext = headless::DeleteContext,
+    .MakeCurrent = headless::MakeCurrent,
+    .SwapBuffers = headless::SwapBuffers,
+    .ReadPixels = headless::ReadPixels,
+    .RealizePalette = headless::RealizePalette,
+    .NoteWin32Call = IgnoreWin32Call,
+    .EventDescriptor = NoEventDescriptor,
+    .PumpEvents = NoEvents,
+    .ConnectionError = NeverLost,
+    .SetSurfaceTitle = IgnoreTitle,
+    .SetSurfaceCursor = IgnoreCursor,
+    .ActivateSurface = IgnoreActivation,
+    .QueryPointer = NoPointer,
 };
 
 }  // namespace

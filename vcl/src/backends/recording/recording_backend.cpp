@@ -95,26 +95,42 @@ struct RecorderOps {
         W().NoteWin32Call(call);
     }
 
+    // The window system's side passes straight through: it is not what the recorder counts.
+    static int EventDescriptor() { return W().EventDescriptor(); }
+    static bool PumpEvents(void (*deliver)(const WindowEvent&)) { return W().PumpEvents(deliver); }
+    static const char* ConnectionError() { return W().ConnectionError(); }
+    static void SetSurfaceTitle(Surface* s, const char* utf8) { W().SetSurfaceTitle(s, utf8); }
+    static void SetSurfaceCursor(Surface* s, PointerShape shape) { W().SetSurfaceCursor(s, shape); }
+    static void ActivateSurface(Surface* s) { W().ActivateSurface(s); }
+    static bool QueryPointer(int* x, int* y) { return W().QueryPointer(x, y); }
+
     static const Backend kTable;
 };
 
 const Backend RecorderOps::kTable = {
-    "recording",
-    RecorderOps::GetScreenMetrics,
-    RecorderOps::PixelFormatCount,
-    RecorderOps::DescribePixelFormat,
-    RecorderOps::CreateSurface,
-    RecorderOps::DestroySurface,
-    RecorderOps::ResizeSurface,
-    RecorderOps::PlaceSurface,
-    RecorderOps::SetSurfaceFormat,
-    RecorderOps::CreateContext,
-    RecorderOps::DeleteContext,
-    RecorderOps::MakeCurrent,
-    RecorderOps::SwapBuffers,
-    RecorderOps::ReadPixels,
-    RecorderOps::RealizePalette,
-    RecorderOps::NoteWin32Call,
+    .name = "recording",
+    .GetScreenMetrics = RecorderOps::GetScreenMetrics,
+    .PixelFormatCount = RecorderOps::PixelFormatCount,
+    .DescribePixelFormat = RecorderOps::DescribePixelFormat,
+    .CreateSurface = RecorderOps::CreateSurface,
+    .DestroySurface = RecorderOps::DestroySurface,
+    .ResizeSurface = RecorderOps::ResizeSurface,
+    .PlaceSurface = RecorderOps::PlaceSurface,
+    .SetSurfaceFormat = RecorderOps::SetSurfaceFormat,
+    .CreateContext = RecorderOps::CreateContext,
+    .DeleteContext = RecorderOps::DeleteContext,
+    .MakeCurrent = RecorderOps::MakeCurrent,
+    .SwapBuffers = RecorderOps::SwapBuffers,
+    .ReadPixels = RecorderOps::ReadPixels,
+    .RealizePalette = RecorderOps::RealizePalette,
+    .NoteWin32Call = RecorderOps::NoteWin32Call,
+    .EventDescriptor = RecorderOps::EventDescriptor,
+    .PumpEvents = RecorderOps::PumpEvents,
+    .ConnectionError = RecorderOps::ConnectionError,
+    .SetSurfaceTitle = RecorderOps::SetSurfaceTitle,
+    .SetSurfaceCursor = RecorderOps::SetSurfaceCursor,
+    .ActivateSurface = RecorderOps::ActivateSurface,
+    .QueryPointer = RecorderOps::QueryPointer,
 };
 
 int RecordingBackend::Calls(Operation op) const { return operationCalls_[Index(op)].load(); }

@@ -49,23 +49,39 @@ bool X11Describe(int format, PIXELFORMATDESCRIPTOR* out) {
 
 void IgnoreWin32Call(Win32Call) {}
 
+// Events, titles, cursors and focus are still to come: until then nothing arrives.
+int NoEventDescriptor() { return -1; }
+bool NoEvents(void (*)(const WindowEvent&)) { return true; }
+const char* NeverLost() { return nullptr; }
+void IgnoreTitle(Surface*, const char*) {}
+void IgnoreCursor(Surface*, PointerShape) {}
+void IgnoreActivation(Surface*) {}
+bool NoPointer(int*, int*) { return false; }
+
 const Backend kX11 = {
-    "x11",
-    X11Screen,
-    X11FormatCount,
-    X11Describe,
-    x11::CreateSurface,
-    x11::DestroySurface,
-    x11::ResizeSurface,
-    x11::PlaceSurface,
-    x11::SetSurfaceFormat,
-    x11::CreateContext,
-    x11::DeleteContext,
-    x11::MakeCurrent,
-    x11::SwapBuffers,
-    x11::ReadPixels,
-    x11::RealizePalette,
-    IgnoreWin32Call,
+    .name = "x11",
+    .GetScreenMetrics = X11Screen,
+    .PixelFormatCount = X11FormatCount,
+    .DescribePixelFormat = X11Describe,
+    .CreateSurface = x11::CreateSurface,
+    .DestroySurface = x11::DestroySurface,
+    .ResizeSurface = x11::ResizeSurface,
+    .PlaceSurface = x11::PlaceSurface,
+    .SetSurfaceFormat = x11::SetSurfaceFormat,
+    .CreateContext = x11::CreateContext,
+    .DeleteContext = x11::DeleteContext,
+    .MakeCurrent = x11::MakeCurrent,
+    .SwapBuffers = x11::SwapBuffers,
+    .ReadPixels = x11::ReadPixels,
+    .RealizePalette = x11::RealizePalette,
+    .NoteWin32Call = IgnoreWin32Call,
+    .EventDescriptor = NoEventDescriptor,
+    .PumpEvents = NoEvents,
+    .ConnectionError = NeverLost,
+    .SetSurfaceTitle = IgnoreTitle,
+    .SetSurfaceCursor = IgnoreCursor,
+    .ActivateSurface = IgnoreActivation,
+    .QueryPointer = NoPointer,
 };
 
 }  // namespace
