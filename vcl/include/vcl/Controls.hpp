@@ -53,6 +53,11 @@ constexpr UINT CM_EXIT = CM_BASE + 27;
 constexpr UINT CM_WANTSPECIALKEY = CM_BASE + 30;
 constexpr UINT CM_RELEASE = CM_BASE + 33;
 constexpr UINT CM_MOUSEWHEEL = CM_BASE + 67;
+// Key messages as the message loop shows them to the control before translating them, so that a
+// key the form takes (Tab) makes no character message.
+constexpr UINT CN_BASE = 0xBC00;
+constexpr UINT CN_KEYDOWN = CN_BASE + WM_KEYDOWN;
+constexpr UINT CN_SYSKEYDOWN = CN_BASE + WM_SYSKEYDOWN;
 
 // Turns the MK_ flags of a mouse message (and the Alt key's state) into a shift state.
 TShiftState KeysToShiftState(WORD Keys);
@@ -298,6 +303,8 @@ public:
     // The form's TabStop controls in tab order, children of containers in place of their
     // container, as Tab visits them.
     void GetTabOrderList(std::vector<TWinControl*>& List);
+    // Whether Control is this control or lies inside it.
+    bool ContainsControl(const TControl* Control) const;
     void Invalidate() override;
     void Repaint() override;
     void Update() override;
@@ -326,6 +333,9 @@ protected:
     // OnEnter / OnExit, as the focus moves between the controls of a form.
     virtual void DoEnter();
     virtual void DoExit();
+    // The next control after CurControl (null: from the start) in GetTabOrderList's order that
+    // can take the focus; with CheckParent, only among this control's own children.
+    TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop, bool CheckParent);
 
     void WMPaint(TWMPaint& Message);
     void WMSize(TWMSize& Message);
@@ -340,6 +350,7 @@ protected:
     void WMMouseLeave(TMessage& Message);
     void CMEnter(TMessage& Message);
     void CMExit(TMessage& Message);
+    void CNKeyDown(TWMKey& Message);
 
     BEGIN_MESSAGE_MAP
         VCL_MESSAGE_HANDLER(WM_PAINT, TWMPaint, WMPaint)
@@ -358,11 +369,22 @@ protected:
         VCL_MESSAGE_HANDLER(WM_MOUSELEAVE, TMessage, WMMouseLeave)
         VCL_MESSAGE_HANDLER(CM_ENTER, TMessage, CMEnter)
         VCL_MESSAGE_HANDLER(CM_EXIT, TMessage, CMExit)
+        VCL_MESSAGE_HANDLER(CN_KEYDOWN, TWMKey, CNKeyDown)
+        VCL_MESSAGE_HANDLER(CN_SYSKEYDOWN, TWMKey, CNKeyDown)
     END_MESSAGE_MAP(TControl)
 
 private:
     static LRESULT InitWndProc(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam);
     void AlignControls();
+    // A key on its way to KeyDown / KeyUp / KeyPress (the form first when it has KeyPreview);
+    // true when a handler consumed it (set the key to 0).
+    bool DoKeyDown(TWMKey& Message);
+    bool DoKeyUp(TWMKey& Message);
+    bool DoKeyPress(TWMKey& Message);
+    // Tab (and the other keys a form acts on) for the form's CM_DIALOGKEY; true when it took it.
+    bool DoDialogKey(TWMKey& Message);
+    // Moves the form's focus out of this control before it is hidden, disabled or removed.
+    void RemoveFocus(bool Removing);
 
     HWND handle_ = nullptr;
     std::vector<TControl*> controls_;

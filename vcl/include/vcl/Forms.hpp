@@ -78,6 +78,9 @@ public:
     TIdleEvent OnIdle;
     TExceptionEvent OnException;
 
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
 private:
     void FormCreated(TCustomForm* Form);
     bool ProcessMessage(MSG& Msg);
@@ -85,6 +88,7 @@ private:
     void RaiseIfWindowSystemLost();
 
     bool terminated_ = false;
+    bool running_ = false;  // inside Run
     TForm* mainForm_ = nullptr;
     AnsiString title_;
 };
@@ -151,6 +155,9 @@ public:
     // of the ones it enters.
     void SetFocusedControl(TWinControl* Control);
     void FocusControl(TWinControl* Control);
+    // Called before Control is hidden, disabled or (Removing) taken off the form: the focus goes
+    // back to the form when it was in Control.
+    void DefocusControl(TWinControl* Control, bool Removing);
     void SetFocus() override;
 
     TNotifyEvent OnActivate;
@@ -187,6 +194,11 @@ protected:
     END_MESSAGE_MAP(TWinControl)
 
 private:
+    // Gives the window system's focus to ActiveControl (the form itself when there is none).
+    void SetWindowFocus();
+    // A modal form whose ModalResult was set: OnCloseQuery and OnClose may keep it open.
+    void CloseModal();
+
     TPosition position_ = poDesigned;
     bool keyPreview_ = false;
     bool active_ = false;
