@@ -63,7 +63,9 @@ TEST_F(Messages, CreateWindowSendsNcCreateThenCreateWithTheCreationParameter) {
     EXPECT_EQ(probe.handleSeenAtNcCreate, hwnd);
     EXPECT_TRUE(probe.windowLiveAtNcCreate);
     EXPECT_EQ(probe.paramAtCreate, &probe);
-    EXPECT_EQ(LoggedIds(), (std::vector<UINT>{WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW}));
+    // Shown at creation, a top-level window is activated, and DefWindowProcA gives it the focus.
+    EXPECT_EQ(LoggedIds(), (std::vector<UINT>{WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE,
+                                              WM_SHOWWINDOW, WM_ACTIVATE, WM_SETFOCUS}));
     EXPECT_EQ(MessageLog()[3].lParam, MAKELPARAM(50, 60));
     EXPECT_EQ(MessageLog()[4].lParam, MAKELPARAM(3, 4));
     EXPECT_TRUE(IsWindowVisible(hwnd));

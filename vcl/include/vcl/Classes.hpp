@@ -11,6 +11,7 @@
 
 #include "vcl/System.hpp"
 #include "vcl/TypInfo.hpp"
+#include "vcl/Windows.hpp"
 
 namespace vcl {
 
@@ -196,6 +197,14 @@ TPropInfo EventProperty(const char* Name, const TTypeInfo* Type) {
 
 // The type descriptions of the event types the framework publishes.
 extern const TTypeInfo TypeInfoTNotifyEvent;
+
+// ---------------------------------------------------------------------------------------------
+// A window that belongs to no control, for objects that need messages (timers): Method gets every
+// message sent or posted to it. Free it with DeallocateHWnd.
+struct TMessage;
+using TWndMethod = std::function<void(TMessage& Message)>;
+HWND AllocateHWnd(TWndMethod Method);
+void DeallocateHWnd(HWND Wnd);
 
 // ---------------------------------------------------------------------------------------------
 // The class registry: form files name classes, the reader finds them here.

@@ -1,7 +1,9 @@
 // Controls: the visual control classes. TControl has a place on its parent and the properties
-// every control shares; TWinControl has a window (created on demand, destroyed and created again
-// as the platform needs) and dispatches the window's messages through its message map;
-// TCustomControl paints on WM_PAINT through its canvas.
+// every control shares, and turns mouse messages into MouseDown / MouseMove / MouseUp / Click /
+// DblClick and their events; TWinControl has a window (created on demand, destroyed and created
+// again as the platform needs), dispatches the window's messages through its message map, takes
+// the keyboard focus and turns key messages into KeyDown / KeyPress / KeyUp; TCustomControl
+// paints on WM_PAINT through its canvas.
 #pragma once
 
 #include <vector>
@@ -34,12 +36,43 @@ constexpr TCursor crDefault = 0, crNone = -1, crArrow = -2, crCross = -3, crIBea
 bool CursorToIdent(long long Cursor, AnsiString& Ident);
 bool IdentToCursor(const AnsiString& Ident, long long& Cursor);
 
+// The framework's own messages (CM_), sent between controls, never through a window system.
+constexpr UINT CM_BASE = 0xB000;
+constexpr UINT CM_ACTIVATE = CM_BASE + 0;
+constexpr UINT CM_DEACTIVATE = CM_BASE + 1;
+constexpr UINT CM_DIALOGKEY = CM_BASE + 5;
+constexpr UINT CM_VISIBLECHANGED = CM_BASE + 11;
+constexpr UINT CM_ENABLEDCHANGED = CM_BASE + 12;
+constexpr UINT CM_CURSORCHANGED = CM_BASE + 15;
+constexpr UINT CM_TEXTCHANGED = CM_BASE + 18;
+constexpr UINT CM_MOUSEENTER = CM_BASE + 19;
+constexpr UINT CM_MOUSELEAVE = CM_BASE + 20;
+constexpr UINT CM_SHOWINGCHANGED = CM_BASE + 25;
+constexpr UINT CM_ENTER = CM_BASE + 26;
+constexpr UINT CM_EXIT = CM_BASE + 27;
+constexpr UINT CM_WANTSPECIALKEY = CM_BASE + 30;
+constexpr UINT CM_RELEASE = CM_BASE + 33;
+constexpr UINT CM_MOUSEWHEEL = CM_BASE + 67;
+// Key messages as the message loop shows them to the control before translating them, so that a
+// key the form takes (Tab) makes no character message.
+constexpr UINT CN_BASE = 0xBC00;
+constexpr UINT CN_KEYDOWN = CN_BASE + WM_KEYDOWN;
+constexpr UINT CN_SYSKEYDOWN = CN_BASE + WM_SYSKEYDOWN;
+
+// Turns the MK_ flags of a mouse message (and the Alt key's state) into a shift state.
+TShiftState KeysToShiftState(WORD Keys);
+// The shift state of a key message's key data, with the modifier keys as GetKeyState has them.
+TShiftState KeyDataToShiftState(LONG KeyData);
+
 using TMouseEvent = TEvent<TMouseButton, TShiftState, int, int>;
 using TMouseMoveEvent = TEvent<TShiftState, int, int>;
 using TDragDropEvent = TEvent<TObject* /*Source*/, int, int>;
 using TDragOverEvent = TEvent<TObject* /*Source*/, int, int, TDragState, bool& /*Accept*/>;
 using TEndDragEvent = TEvent<TObject* /*Target*/, int, int>;
 using TStartDragEvent = TEvent<TDragObject*&>;
+using TKeyEvent = TEvent<WORD& /*Key*/, TShiftState>;
+using TKeyPressEvent = TEvent<char& /*Key*/>;
+using TMouseWheelEvent = TEvent<TShiftState, int /*WheelDelta*/, TPoint /*MousePos*/, bool& /*Handled*/>;
 
 extern const TTypeInfo TypeInfoTAlign;
 extern const TTypeInfo TypeInfoTColor;
@@ -53,6 +86,9 @@ extern const TTypeInfo TypeInfoTDragDropEvent;
 extern const TTypeInfo TypeInfoTDragOverEvent;
 extern const TTypeInfo TypeInfoTEndDragEvent;
 extern const TTypeInfo TypeInfoTStartDragEvent;
+extern const TTypeInfo TypeInfoTKeyEvent;
+extern const TTypeInfo TypeInfoTKeyPressEvent;
+extern const TTypeInfo TypeInfoTMouseWheelEvent;
 
 class TControl : public TComponent {
     VCL_DECLARE_CLASS(TControl, TComponent)
@@ -93,7 +129,8 @@ public:
     bool Enabled() const { return enabled_; }
     virtual void SetEnabled(bool Value);
     TCursor Cursor() const { return cursor_; }
-    void SetCursor(TCursor Value) { cursor_ = Value; }
+    // The shape shown while the mouse is over the control (crDefault: its parent's).
+    void SetCursor(TCursor Value);
     TCursor DragCursor() const { return dragCursor_; }
     void SetDragCursor(TCursor Value) { dragCursor_ = Value; }
     TDragMode DragMode() const { return dragMode_; }
@@ -118,6 +155,15 @@ public:
 
     // Sends a message straight to the control's message handling.
     LRESULT Perform(UINT Msg, WPARAM WParam, LPARAM LParam);
+
+    // Coordinates: the control's client area and the screen.
+    TRect ClientRect() const { return TRect(0, 0, width_, height_); }
+    TPoint ClientToScreen(const TPoint& Point) const;
+    TPoint ScreenToClient(const TPoint& Point) const;
+    // Whether the mouse is captured for this control (it has the capture while a button is held
+    // down over it, so a drag that leaves it still reports to it).
+    bool MouseCapture() const;
+    void SetMouseCapture(bool Value);
     // Invalidate queues a paint that the message loop delivers; Repaint paints at once. Neither
     // does anything while the control has no window.
     virtual void Invalidate();
@@ -128,10 +174,49 @@ public:
     void SetParentComponent(TComponent* Value);
     TComponent* GetParentComponent() const;
 
+    // Raised when the mouse wheel turns over the focused control and nothing nearer handled it;
+    // published by forms.
+    TMouseWheelEvent OnMouseWheel;
+
 protected:
     // The inherited resize handling; see TControl::Resize in controls.cpp for who raises OnResize.
     virtual void Resize();
     virtual void WndProc(TMessage& Message);
+
+    // The mouse, in the framework's order: MouseDown (OnMouseDown), then for a left press and
+    // release inside the control Click (OnClick) before MouseUp (OnMouseUp); a double click is
+    // DblClick (OnDblClick) followed by MouseDown with ssDouble.
+    virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+    virtual void MouseMove(TShiftState Shift, int X, int Y);
+    virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+    virtual void Click();
+    virtual void DblClick();
+    // OnMouseWheel; true when the turn was handled (then it goes no further).
+    virtual bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos);
+
+    void WMMouseButton(TWMMouse& Message);
+    void WMMouseMove(TWMMouse& Message);
+    void CMMouseWheel(TMessage& Message);
+    void CMEnabledChanged(TMessage& Message);
+    void CMCursorChanged(TMessage& Message);
+    void CMTextChanged(TMessage& Message);
+
+    BEGIN_MESSAGE_MAP
+        VCL_MESSAGE_HANDLER(WM_LBUTTONDOWN, TWMMouse, WMMouseButton)
+        VCL_MESSAGE_HANDLER(WM_LBUTTONUP, TWMMouse, WMMouseButton)
+        VCL_MESSAGE_HANDLER(WM_LBUTTONDBLCLK, TWMMouse, WMMouseButton)
+        VCL_MESSAGE_HANDLER(WM_RBUTTONDOWN, TWMMouse, WMMouseButton)
+        VCL_MESSAGE_HANDLER(WM_RBUTTONUP, TWMMouse, WMMouseButton)
+        VCL_MESSAGE_HANDLER(WM_RBUTTONDBLCLK, TWMMouse, WMMouseButton)
+        VCL_MESSAGE_HANDLER(WM_MBUTTONDOWN, TWMMouse, WMMouseButton)
+        VCL_MESSAGE_HANDLER(WM_MBUTTONUP, TWMMouse, WMMouseButton)
+        VCL_MESSAGE_HANDLER(WM_MBUTTONDBLCLK, TWMMouse, WMMouseButton)
+        VCL_MESSAGE_HANDLER(WM_MOUSEMOVE, TWMMouse, WMMouseMove)
+        VCL_MESSAGE_HANDLER(CM_MOUSEWHEEL, TMessage, CMMouseWheel)
+        VCL_MESSAGE_HANDLER(CM_ENABLEDCHANGED, TMessage, CMEnabledChanged)
+        VCL_MESSAGE_HANDLER(CM_CURSORCHANGED, TMessage, CMCursorChanged)
+        VCL_MESSAGE_HANDLER(CM_TEXTCHANGED, TMessage, CMTextChanged)
+    END_MESSAGE_MAP(TComponent)
     void Notification(TComponent* AComponent, TOperation Operation) override;
     virtual void ParentColorChanged();
     // The colour a class starts with, leaving ParentColor as it is (SetColor clears it).
@@ -156,6 +241,7 @@ private:
     AnsiString hint_;
     AnsiString caption_;
     TPopupMenu* popupMenu_ = nullptr;
+    bool clicked_ = false;  // a left press went down on the control and has not come up yet
 };
 
 // What CreateWnd asks the platform for.
@@ -199,9 +285,26 @@ public:
 
     TNotifyEvent OnEnter;
     TNotifyEvent OnExit;
+    // Published by forms and by the controls that take typing.
+    TKeyEvent OnKeyDown;
+    TKeyEvent OnKeyUp;
+    TKeyPressEvent OnKeyPress;
+
+    // The keyboard focus: a control can take it when it, and every parent up to its form, is
+    // enabled and visible. SetFocus raises EInvalidOperation ("Cannot focus a disabled or
+    // invisible window") when it cannot.
+    bool CanFocus() const;
+    bool Focused() const;
+    virtual void SetFocus();
 
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
     void SetVisible(bool Value) override;
+    void SetEnabled(bool Value) override;
+    // The form's TabStop controls in tab order, children of containers in place of their
+    // container, as Tab visits them.
+    void GetTabOrderList(std::vector<TWinControl*>& List);
+    // Whether Control is this control or lies inside it.
+    bool ContainsControl(const TControl* Control) const;
     void Invalidate() override;
     void Repaint() override;
     void Update() override;
@@ -221,19 +324,67 @@ protected:
     void WndProc(TMessage& Message) override;
     void ParentColorChanged() override;
 
+    // The keyboard, in the framework's order: a form with KeyPreview sees each key first; Tab and
+    // Shift+Tab move the focus through the form's TabStop controls (unless the control asks for
+    // tabs through WM_GETDLGCODE) and reach no KeyDown.
+    virtual void KeyDown(WORD& Key, TShiftState Shift);
+    virtual void KeyUp(WORD& Key, TShiftState Shift);
+    virtual void KeyPress(char& Key);
+    // OnEnter / OnExit, as the focus moves between the controls of a form.
+    virtual void DoEnter();
+    virtual void DoExit();
+    // The next control after CurControl (null: from the start) in GetTabOrderList's order that
+    // can take the focus; with CheckParent, only among this control's own children.
+    TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop, bool CheckParent);
+
     void WMPaint(TWMPaint& Message);
     void WMSize(TWMSize& Message);
     void WMNCDestroy(TMessage& Message);
+    void WMSetFocus(TWMSetFocus& Message);
+    void WMKillFocus(TWMKillFocus& Message);
+    void WMKeyDown(TWMKey& Message);
+    void WMKeyUp(TWMKey& Message);
+    void WMChar(TWMKey& Message);
+    void WMMouseWheel(TWMMouseWheel& Message);
+    void WMSetCursor(TWMSetCursor& Message);
+    void WMMouseLeave(TMessage& Message);
+    void CMEnter(TMessage& Message);
+    void CMExit(TMessage& Message);
+    void CNKeyDown(TWMKey& Message);
 
     BEGIN_MESSAGE_MAP
         VCL_MESSAGE_HANDLER(WM_PAINT, TWMPaint, WMPaint)
         VCL_MESSAGE_HANDLER(WM_SIZE, TWMSize, WMSize)
         VCL_MESSAGE_HANDLER(WM_NCDESTROY, TMessage, WMNCDestroy)
+        VCL_MESSAGE_HANDLER(WM_SETFOCUS, TWMSetFocus, WMSetFocus)
+        VCL_MESSAGE_HANDLER(WM_KILLFOCUS, TWMKillFocus, WMKillFocus)
+        VCL_MESSAGE_HANDLER(WM_KEYDOWN, TWMKey, WMKeyDown)
+        VCL_MESSAGE_HANDLER(WM_SYSKEYDOWN, TWMKey, WMKeyDown)
+        VCL_MESSAGE_HANDLER(WM_KEYUP, TWMKey, WMKeyUp)
+        VCL_MESSAGE_HANDLER(WM_SYSKEYUP, TWMKey, WMKeyUp)
+        VCL_MESSAGE_HANDLER(WM_CHAR, TWMKey, WMChar)
+        VCL_MESSAGE_HANDLER(WM_MOUSEWHEEL, TWMMouseWheel, WMMouseWheel)
+        VCL_MESSAGE_HANDLER(WM_MOUSEHWHEEL, TWMMouseWheel, WMMouseWheel)
+        VCL_MESSAGE_HANDLER(WM_SETCURSOR, TWMSetCursor, WMSetCursor)
+        VCL_MESSAGE_HANDLER(WM_MOUSELEAVE, TMessage, WMMouseLeave)
+        VCL_MESSAGE_HANDLER(CM_ENTER, TMessage, CMEnter)
+        VCL_MESSAGE_HANDLER(CM_EXIT, TMessage, CMExit)
+        VCL_MESSAGE_HANDLER(CN_KEYDOWN, TWMKey, CNKeyDown)
+        VCL_MESSAGE_HANDLER(CN_SYSKEYDOWN, TWMKey, CNKeyDown)
     END_MESSAGE_MAP(TControl)
 
 private:
     static LRESULT InitWndProc(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam);
     void AlignControls();
+    // A key on its way to KeyDown / KeyUp / KeyPress (the form first when it has KeyPreview);
+    // true when a handler consumed it (set the key to 0).
+    bool DoKeyDown(TWMKey& Message);
+    bool DoKeyUp(TWMKey& Message);
+    bool DoKeyPress(TWMKey& Message);
+    // Tab (and the other keys a form acts on) for the form's CM_DIALOGKEY; true when it took it.
+    bool DoDialogKey(TWMKey& Message);
+    // Moves the form's focus out of this control before it is hidden, disabled or removed.
+    void RemoveFocus(bool Removing);
 
     HWND handle_ = nullptr;
     std::vector<TControl*> controls_;

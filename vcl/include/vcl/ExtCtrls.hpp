@@ -1,4 +1,4 @@
-// ExtCtrls: panels.
+// ExtCtrls: panels and timers.
 #pragma once
 
 #include "vcl/Controls.hpp"
@@ -61,6 +61,38 @@ protected:
         TCustomPanel::Resize();
         if (OnResize) OnResize(this);
     }
+};
+
+// A timer: OnTimer runs every Interval milliseconds while Enabled, delivered by the message loop
+// as WM_TIMER to a window of its own. An Interval of 0 or no OnTimer makes no system timer. A
+// timer that comes late runs once, not once for each interval it missed.
+class TTimer : public TComponent {
+    VCL_DECLARE_CLASS(TTimer, TComponent)
+
+public:
+    explicit TTimer(TComponent* AOwner);
+    ~TTimer() override;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool Value);
+    unsigned Interval() const { return interval_; }
+    void SetInterval(unsigned Value);
+    const TNotifyEvent& OnTimer() const { return onTimer_; }
+    void SetOnTimer(TNotifyEvent Value);
+
+protected:
+    virtual void Timer();
+    void Loaded() override;
+
+private:
+    void UpdateTimer();
+    void WndProc(TMessage& Message);
+
+    bool enabled_ = true;
+    unsigned interval_ = 1000;
+    TNotifyEvent onTimer_;
+    HWND window_ = nullptr;
+    bool running_ = false;
 };
 
 }  // namespace vcl

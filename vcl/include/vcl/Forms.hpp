@@ -2,57 +2,210 @@
 // window's components and carry the method table of their event handlers).
 #pragma once
 
+#include <exception>
+
 #include "vcl/Controls.hpp"
 
 namespace vcl {
+
+class TCustomForm;
+class TForm;
+
+// A window system that went away (the X server died or the connection broke). Raised out of the
+// message loop; the message names the display.
+VCL_DECLARE_EXCEPTION(EWindowSystemError, Exception);
 
 class TScreen : public TComponent {
     VCL_DECLARE_CLASS(TScreen, TComponent)
 
 public:
     explicit TScreen(TComponent* AOwner);
-    // The display's resolution: 96 until a backend reports the display's own.
+    // The display's resolution: 96 until Application->Initialize (or the first form's window)
+    // asks the window system.
     int PixelsPerInch = 96;
     int Width() const;
     int Height() const;
+    // A cursor for the whole program: while it is not crDefault every control shows it.
+    TCursor Cursor() const { return cursor_; }
+    void SetCursor(TCursor Value);
+    // The cursor handle of a TCursor value (the standard ones; an unknown value gives the arrow).
+    HCURSOR Cursors(TCursor Index) const;
+    // The form that is active (has the keyboard) and its focused control; null when none.
+    TCustomForm* ActiveForm() const { return activeForm_; }
+    TWinControl* ActiveControl() const;
+
+private:
+    friend class TCustomForm;
+    TCursor cursor_ = crDefault;
+    TCustomForm* activeForm_ = nullptr;
 };
+
+using TIdleEvent = TEvent<bool& /*Done*/>;
+using TExceptionEvent = TEvent<Exception& /*E*/>;
 
 class TApplication : public TComponent {
     VCL_DECLARE_CLASS(TApplication, TComponent)
 
 public:
     explicit TApplication(TComponent* AOwner);
-    // Initialises the units of the packages the program was linked with.
+    // Initialises the units of the packages the program was linked with, and takes the display's
+    // resolution.
     void Initialize();
+    // Creates a form owned by the application; the first form created is the main form.
+    template <class TFormClass>
+    void CreateForm(TFormClass*& Reference) {
+        Reference = new TFormClass(this);
+        FormCreated(Reference);
+    }
+    TForm* MainForm() const { return mainForm_; }
+    // Shows the main form and delivers messages until it closes or Terminate is called.
+    void Run();
     // Delivers every message waiting in this thread's queue, paints included, then returns.
     void ProcessMessages();
-    // Waits for one message and delivers it; false once WM_QUIT arrived.
-    bool HandleMessage();
+    // Delivers one message, or when none is waiting runs OnIdle and (Done true) waits for one.
+    void HandleMessage();
     void Terminate();
     bool Terminated() const { return terminated_; }
 
+    // Called inside a catch block: gives the exception to OnException when it is assigned, else
+    // writes its message to stderr. The message loop does this for whatever a handler lets out.
+    void HandleException(TObject* Sender);
+    void ShowException(const std::exception& E);
+
+    const AnsiString& Title() const { return title_; }
+    void SetTitle(const AnsiString& Value) { title_ = Value; }
+
+    TIdleEvent OnIdle;
+    TExceptionEvent OnException;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
 private:
+    void FormCreated(TCustomForm* Form);
+    bool ProcessMessage(MSG& Msg);
+    void Idle();
+    void RaiseIfWindowSystemLost();
+
     bool terminated_ = false;
+    bool running_ = false;  // inside Run
+    TForm* mainForm_ = nullptr;
+    AnsiString title_;
 };
 
 extern TScreen* Screen;
 extern TApplication* Application;
+
+enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter };
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+
+using TModalResult = int;
+constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5,
+                       mrYes = 6, mrNo = 7, mrAll = 8;
+
+using TCloseEvent = TEvent<TCloseAction& /*Action*/>;
+using TCloseQueryEvent = TEvent<bool& /*CanClose*/>;
+
+extern const TTypeInfo TypeInfoTPosition;
+extern const TTypeInfo TypeInfoTCloseEvent;
+extern const TTypeInfo TypeInfoTCloseQueryEvent;
+extern const TTypeInfo TypeInfoTWinControl;
+
+// The form a control sits on (null when it is on none).
+TCustomForm* GetParentForm(TControl* Control);
 
 class TCustomForm : public TWinControl {
     VCL_DECLARE_CLASS(TCustomForm, TWinControl)
 
 public:
     explicit TCustomForm(TComponent* AOwner);
+    ~TCustomForm() override;
     int ClientWidth() const { return Width(); }
     int ClientHeight() const { return Height(); }
     void SetClientWidth(int Value) { SetWidth(Value); }
     void SetClientHeight(int Value) { SetHeight(Value); }
-    // Creates the form's window and those of its controls; with no display the windows are
-    // off-screen surfaces all the same.
+
+    // Creates the form's window and those of its controls (off-screen surfaces when there is no
+    // display), shows it and makes it the active form; OnShow runs as it is shown.
     void Show();
+    void Hide();
+    // OnCloseQuery, then OnClose with the action caHide (caFree, caNone as it answers); closing
+    // the main form ends Application->Run. The window manager's close button arrives as WM_CLOSE
+    // and closes the form this way.
+    void Close();
+    // Shows the form, disables the other forms, and delivers messages until ModalResult is set
+    // (or the form is closed: mrCancel); returns ModalResult.
+    TModalResult ShowModal();
+    TModalResult ModalResult() const { return modalResult_; }
+    void SetModalResult(TModalResult Value) { modalResult_ = Value; }
+    // Frees the form once the messages being handled now are done (from its own handlers).
+    void Release();
+    bool Active() const { return active_; }
+
+    TPosition Position() const { return position_; }
+    void SetPosition(TPosition Value);
+    bool KeyPreview() const { return keyPreview_; }
+    void SetKeyPreview(bool Value) { keyPreview_ = Value; }
+    // The control that has (or, while the form is inactive, will get) the focus.
+    TWinControl* ActiveControl() const { return activeControl_; }
+    void SetActiveControl(TWinControl* Control);
+    // Moves the focus to the next (or previous) TabStop control after CurControl in tab order.
+    void SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop);
+    // Called by a control that got the focus: runs OnExit of the controls it leaves and OnEnter
+    // of the ones it enters.
+    void SetFocusedControl(TWinControl* Control);
+    void FocusControl(TWinControl* Control);
+    // Called before Control is hidden, disabled or (Removing) taken off the form: the focus goes
+    // back to the form when it was in Control.
+    void DefocusControl(TWinControl* Control, bool Removing);
+    void SetFocus() override;
+
+    TNotifyEvent OnActivate;
+    TNotifyEvent OnDeactivate;
+    TNotifyEvent OnShow;
+    TNotifyEvent OnHide;
+    TCloseEvent OnClose;
+    TCloseQueryEvent OnCloseQuery;
+
+    bool CloseQuery();
 
 protected:
     void CreateParams(TCreateParams& Params) override;
+    void CreateWnd() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    virtual void Activate();
+    virtual void Deactivate();
+    virtual void DoShow();
+    virtual void DoHide();
+    virtual void DoClose(TCloseAction& Action);
+
+    void WMActivate(TWMActivate& Message);
+    void WMClose(TMessage& Message);
+    void WMShowWindow(TMessage& Message);
+    void CMDialogKey(TWMKey& Message);
+    void CMRelease(TMessage& Message);
+
+    BEGIN_MESSAGE_MAP
+        VCL_MESSAGE_HANDLER(WM_ACTIVATE, TWMActivate, WMActivate)
+        VCL_MESSAGE_HANDLER(WM_CLOSE, TMessage, WMClose)
+        VCL_MESSAGE_HANDLER(WM_SHOWWINDOW, TMessage, WMShowWindow)
+        VCL_MESSAGE_HANDLER(CM_DIALOGKEY, TWMKey, CMDialogKey)
+        VCL_MESSAGE_HANDLER(CM_RELEASE, TMessage, CMRelease)
+    END_MESSAGE_MAP(TWinControl)
+
+private:
+    // Gives the window system's focus to ActiveControl (the form itself when there is none).
+    void SetWindowFocus();
+    // A modal form whose ModalResult was set: OnCloseQuery and OnClose may keep it open.
+    void CloseModal();
+
+    TPosition position_ = poDesigned;
+    bool keyPreview_ = false;
+    bool active_ = false;
+    bool modal_ = false;
+    TModalResult modalResult_ = mrNone;
+    TWinControl* activeControl_ = nullptr;
+    TWinControl* focusedControl_ = nullptr;
 };
 
 class TForm : public TCustomForm {

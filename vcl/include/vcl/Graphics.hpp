@@ -90,6 +90,16 @@ struct TRect : RECT {
 
 constexpr TRect Rect(int ALeft, int ATop, int ARight, int ABottom) { return TRect(ALeft, ATop, ARight, ABottom); }
 
+// A point (a POINT: x, y).
+struct TPoint : POINT {
+    constexpr TPoint() : POINT{0, 0} {}
+    constexpr TPoint(LONG AX, LONG AY) : POINT{AX, AY} {}
+    constexpr TPoint(const POINT& P) : POINT(P) {}
+    constexpr bool operator==(const TPoint& P) const { return x == P.x && y == P.y; }
+};
+
+constexpr TPoint Point(int AX, int AY) { return TPoint(AX, AY); }
+
 // ---- Canvases -----------------------------------------------------------------------------------
 
 class TBrush : public TPersistent {

@@ -1,5 +1,9 @@
 // TControl: position, the shared visual properties, and message handling without a window.
+// Changes of Enabled, Cursor and Caption reach the control as CM_ messages, so that TWinControl
+// (and any class with a message map) passes them on to its window.
+#include "controls/mouse_tracking.hpp"
 #include "vcl/Controls.hpp"
+#include "vcl/Forms.hpp"
 #include "vcl/Menus.hpp"
 
 namespace vcl {
@@ -43,6 +47,7 @@ TClass TControl::StaticClass() {
             EventProperty<&C::OnMouseUp>("OnMouseUp", &TypeInfoTMouseEvent),
             EventProperty<&C::OnStartDrag>("OnStartDrag", &TypeInfoTStartDragEvent),
             EventProperty<&C::OnResize>("OnResize", &TypeInfoTNotifyEvent),
+            EventProperty<&C::OnMouseWheel>("OnMouseWheel", &TypeInfoTMouseWheelEvent),
         }};
     return &meta;
 }
@@ -50,6 +55,7 @@ TClass TControl::StaticClass() {
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
 
 TControl::~TControl() {
+    ForgetMouseControl(this);
     if (parent_) parent_->RemoveControl(this);
 }
 
@@ -111,12 +117,81 @@ void TControl::SetVisible(bool Value) {
     if (parent_) parent_->Realign();
 }
 
-void TControl::SetEnabled(bool Value) { enabled_ = Value; }
+void TControl::SetEnabled(bool Value) {
+    if (Value == enabled_) return;
+    enabled_ = Value;
+    Perform(CM_ENABLEDCHANGED, 0, 0);
+}
+
+void TControl::SetCursor(TCursor Value) {
+    if (Value == cursor_) return;
+    cursor_ = Value;
+    Perform(CM_CURSORCHANGED, 0, 0);
+}
 
 void TControl::SetCaption(const AnsiString& Value) {
     if (Value == caption_) return;
     caption_ = Value;
+    Perform(CM_TEXTCHANGED, 0, 0);
+}
+
+// A windowed control's window follows: EnableWindow (a disabled window gets no input), the
+// window's text (a form's is its title), and the cursor shown at once when the mouse is over it.
+void TControl::CMEnabledChanged(TMessage& /*Message*/) {
+    if (auto* w = dynamic_cast<TWinControl*>(this); w && w->HandleAllocated())
+        EnableWindow(w->Handle(), enabled_ ? TRUE : FALSE);
     Invalidate();
+}
+
+void TControl::CMTextChanged(TMessage& /*Message*/) {
+    if (auto* w = dynamic_cast<TWinControl*>(this); w && w->HandleAllocated())
+        SetWindowTextA(w->Handle(), caption_.c_str());
+    Invalidate();
+}
+
+void TControl::CMCursorChanged(TMessage& /*Message*/) {
+    auto* w = dynamic_cast<TWinControl*>(this);
+    if (!w || !w->HandleAllocated() || GetCapture()) return;
+    POINT p;
+    if (!GetCursorPos(&p)) return;
+    HWND under = WindowFromPoint(p);
+    if (under && (under == w->Handle() || IsChild(w->Handle(), under)))
+        SendMessageA(under, WM_SETCURSOR, reinterpret_cast<WPARAM>(under), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+}
+
+// ---- Coordinates and the mouse capture ---------------------------------------------------------
+
+TPoint TControl::ClientToScreen(const TPoint& Point) const {
+    if (auto* w = dynamic_cast<const TWinControl*>(this); w && w->HandleAllocated()) {
+        POINT p = Point;
+        ::vcl::ClientToScreen(const_cast<TWinControl*>(w)->Handle(), &p);
+        return p;
+    }
+    TPoint p(Point.x + left_, Point.y + top_);
+    return parent_ ? parent_->ClientToScreen(p) : p;
+}
+
+TPoint TControl::ScreenToClient(const TPoint& Point) const {
+    if (auto* w = dynamic_cast<const TWinControl*>(this); w && w->HandleAllocated()) {
+        POINT p = Point;
+        ::vcl::ScreenToClient(const_cast<TWinControl*>(w)->Handle(), &p);
+        return p;
+    }
+    TPoint origin = ClientToScreen(TPoint(0, 0));
+    return TPoint(Point.x - origin.x, Point.y - origin.y);
+}
+
+bool TControl::MouseCapture() const {
+    auto* w = dynamic_cast<const TWinControl*>(this);
+    return w && w->HandleAllocated() && GetCapture() == const_cast<TWinControl*>(w)->Handle();
+}
+
+void TControl::SetMouseCapture(bool Value) {
+    if (Value == MouseCapture()) return;
+    auto* w = dynamic_cast<TWinControl*>(this);
+    if (!w) return;
+    if (Value) SetCapture(w->Handle());
+    else ReleaseCapture();
 }
 
 void TControl::SetPopupMenu(TPopupMenu* Value) {

@@ -66,6 +66,9 @@ const TTypeInfo TypeInfoTDragDropEvent{TTypeKind::tkMethod, "TDragDropEvent"};
 const TTypeInfo TypeInfoTDragOverEvent{TTypeKind::tkMethod, "TDragOverEvent"};
 const TTypeInfo TypeInfoTEndDragEvent{TTypeKind::tkMethod, "TEndDragEvent"};
 const TTypeInfo TypeInfoTStartDragEvent{TTypeKind::tkMethod, "TStartDragEvent"};
+const TTypeInfo TypeInfoTKeyEvent{TTypeKind::tkMethod, "TKeyEvent"};
+const TTypeInfo TypeInfoTKeyPressEvent{TTypeKind::tkMethod, "TKeyPressEvent"};
+const TTypeInfo TypeInfoTMouseWheelEvent{TTypeKind::tkMethod, "TMouseWheelEvent"};
 
 TClass TPopupMenu::StaticClass() {
     static const TMetaClass meta{"TPopupMenu", &TComponent::StaticClass, "Menus",

@@ -22,6 +22,9 @@ TClass TWinControl::StaticClass() {
             OrdProperty<&C::TabStop, &C::SetTabStop>("TabStop", &TypeInfoBoolean, false),
             EventProperty<&C::OnEnter>("OnEnter", &TypeInfoTNotifyEvent),
             EventProperty<&C::OnExit>("OnExit", &TypeInfoTNotifyEvent),
+            EventProperty<&C::OnKeyDown>("OnKeyDown", &TypeInfoTKeyEvent),
+            EventProperty<&C::OnKeyPress>("OnKeyPress", &TypeInfoTKeyPressEvent),
+            EventProperty<&C::OnKeyUp>("OnKeyUp", &TypeInfoTKeyEvent),
         }};
     return &meta;
 }
@@ -30,7 +33,9 @@ TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
 
 void TWinControl::BeforeDestruction() {
     TControl::BeforeDestruction();
-    // While the object is whole: WM_DESTROY must reach the most derived class's handler.
+    // While the object is whole: the form forgets it as its focused control, and WM_DESTROY must
+    // reach the most derived class's handler.
+    if (Parent()) RemoveFocus(true);
     DestroyHandle();
 }
 
@@ -62,9 +67,13 @@ void TWinControl::RemoveControl(TControl* AControl) {
     auto it = std::find(controls_.begin(), controls_.end(), AControl);
     if (it == controls_.end()) return;
     if (auto* w = dynamic_cast<TWinControl*>(AControl)) {
+        w->RemoveFocus(true);
         w->DestroyHandle();
-        tabList_.erase(std::remove(tabList_.begin(), tabList_.end(), w), tabList_.end());
     }
+    // By address: a control that is being destroyed no longer shows that it was windowed.
+    tabList_.erase(std::remove_if(tabList_.begin(), tabList_.end(),
+                                  [AControl](TWinControl* w) { return static_cast<TControl*>(w) == AControl; }),
+                   tabList_.end());
     controls_.erase(it);
     AControl->parent_ = nullptr;
     Realign();
@@ -140,7 +149,7 @@ void TWinControl::HandleNeeded() {
 void TWinControl::CreateParams(TCreateParams& Params) {
     Params = TCreateParams{};
     Params.Caption = Caption().c_str();
-    Params.Style = WS_CHILD | WS_CLIPSIBLINGS | (Visible() ? WS_VISIBLE : 0);
+    Params.Style = WS_CHILD | WS_CLIPSIBLINGS | (Visible() ? WS_VISIBLE : 0) | (Enabled() ? 0 : WS_DISABLED);
     Params.X = Left();
     Params.Y = Top();
     Params.Width = Width();
@@ -150,7 +159,7 @@ void TWinControl::CreateParams(TCreateParams& Params) {
     } else {
         // A control asked for its window without a parent gets a window of its own, off-screen
         // when there is no display.
-        Params.Style = WS_POPUP | WS_CLIPSIBLINGS | (Visible() ? WS_VISIBLE : 0);
+        Params.Style = WS_POPUP | WS_CLIPSIBLINGS | (Visible() ? WS_VISIBLE : 0) | (Enabled() ? 0 : WS_DISABLED);
     }
     std::strncpy(Params.WinClassName, ClassName().c_str(), sizeof Params.WinClassName - 1);
 }
@@ -164,6 +173,7 @@ void TWinControl::CreateWnd() {
         WNDCLASSA wc{};
         wc.style = CS_DBLCLKS;
         wc.lpfnWndProc = &TWinControl::InitWndProc;
+        wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);  // what shows where no control chose a cursor
         wc.lpszClassName = params.WinClassName;
         RegisterClassA(&wc);
     }
@@ -274,8 +284,17 @@ void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 
 void TWinControl::SetVisible(bool Value) {
     if (Value == Visible()) return;
+    if (!Value && Parent()) RemoveFocus(false);
     TControl::SetVisible(Value);
     if (handle_) ShowWindow(handle_, Value ? SW_SHOW : SW_HIDE);
+}
+
+// The window follows through CM_ENABLEDCHANGED (TControl); a control that loses the focus this
+// way gives it back to its form first.
+void TWinControl::SetEnabled(bool Value) {
+    if (Value == Enabled()) return;
+    if (!Value && Parent()) RemoveFocus(false);
+    TControl::SetEnabled(Value);
 }
 
 void TWinControl::Invalidate() {

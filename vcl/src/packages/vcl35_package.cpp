@@ -1,6 +1,6 @@
 // The package information record of VCL35 itself. VCL35 requires no package; most of its units
 // set themselves up on first use. The units that declare streamable classes register them when
-// they are initialised, so that form files naming TForm, TPanel or TPopupMenu load. Sysinit is
+// they are initialised, so that form files naming TForm, TPanel, TTimer or TPopupMenu load. Sysinit is
 // marked implicit (every module has its own), and the package unit is the one named VCL35.
 #include "vcl/ExtCtrls.hpp"
 #include "vcl/Forms.hpp"
@@ -12,8 +12,11 @@ namespace {
 
 void InitializeMenus() { RegisterClass(TPopupMenu::StaticClass()); }
 void FinalizeMenus() { UnRegisterClass(TPopupMenu::StaticClass()); }
-void InitializeExtCtrls() { RegisterClass(TPanel::StaticClass()); }
-void FinalizeExtCtrls() { UnRegisterClass(TPanel::StaticClass()); }
+void InitializeExtCtrls() { RegisterClasses({TPanel::StaticClass(), TTimer::StaticClass()}); }
+void FinalizeExtCtrls() {
+    UnRegisterClass(TTimer::StaticClass());
+    UnRegisterClass(TPanel::StaticClass());
+}
 void InitializeForms() { RegisterClass(TForm::StaticClass()); }
 void FinalizeForms() { UnRegisterClass(TForm::StaticClass()); }
 

@@ -33,8 +33,9 @@ enum class HandleKind : std::uint8_t {
     Brush,
     Heap,
     HeapBlock,
+    Cursor,
 };
-constexpr int kHandleKindLimit = 9;  // one past the last kind
+constexpr int kHandleKindLimit = 10;  // one past the last kind
 
 // Base of every object that lives behind a handle; the table owns it and deletes it through this.
 class HandleObject {

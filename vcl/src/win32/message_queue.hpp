@@ -1,27 +1,73 @@
-// Per-thread message queues.
+// Per-thread message queues: what was posted, the thread's timers, its input state, and the
+// descriptor that wakes a thread waiting in GetMessageA.
 #pragma once
 
-#include <condition_variable>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
 
+#include "backends/backend.hpp"
 #include "vcl/Windows.hpp"
+#include "win32/thread_input.hpp"
 
 namespace vcl::win32 {
 
+using TimerClock = std::chrono::steady_clock;
+
+struct Timer {
+    HWND hwnd;  // null for a thread timer
+    UINT_PTR id;
+    UINT interval;  // milliseconds
+    TIMERPROC proc;
+    TimerClock::time_point due;
+};
+
 struct MessageQueue {
+    MessageQueue();
+    ~MessageQueue();
+    MessageQueue(const MessageQueue&) = delete;
+    MessageQueue& operator=(const MessageQueue&) = delete;
+
+    // Guards posted, quit*, windows and foreignEvents: other threads post here.
     std::mutex lock;
-    std::condition_variable wake;
     std::deque<MSG> posted;
     bool quitPosted = false;
     int quitCode = 0;
-    // Bumped whenever something may have become retrievable, so that a GetMessageA that found
-    // nothing sleeps only until the next change.
-    std::uint64_t changes = 0;
     std::vector<HWND> windows;  // the thread's windows in creation order (WM_PAINT goes to the first invalid one)
+    // Window-system events for this thread's windows that another thread pumped; translated here,
+    // on the owning thread, at the next retrieval.
+    std::deque<backends::WindowEvent> foreignEvents;
+
+    // An eventfd, readable while something may have become retrievable (a post from any thread,
+    // an invalidation, WM_QUIT). A waiting GetMessageA polls it with the window system's descriptor.
+    int wakeDescriptor = -1;
+
+    // From here on only the owning thread reads or writes.
+    std::vector<Timer> timers;
+    ThreadInput input;
+    // The last pump stopped with events still coming: a GetMessageA that finds nothing looks
+    // again at once instead of sleeping on a descriptor whose data may sit in a client buffer.
+    bool windowSystemBacklog = false;
+    DWORD lastMessageTime = 0;  // of the last message retrieved (GetMessageTime, GetMessagePos)
+    POINT lastMessagePos{0, 0};
+};
+
+// What a GetMessageA / PeekMessageA call asks for: a window (null: any; HWND_THREAD_MESSAGES:
+// those posted without one) and a range of message ids (0, 0: all).
+struct MessageFilter {
+    HWND hwnd;
+    UINT min, max;
+    bool Accepts(HWND h, UINT message) const {
+        if (hwnd == HWND_THREAD_MESSAGES) {
+            if (h) return false;
+        } else if (hwnd && h != hwnd) {
+            return false;
+        }
+        return (min == 0 && max == 0) || (message >= min && message <= max);
+    }
 };
 
 // The calling thread's queue, made on first use.
@@ -29,8 +75,15 @@ std::shared_ptr<MessageQueue> ThisThreadQueue();
 
 // Something a waiting GetMessageA should look at (a posted message, an invalidated window).
 void Wake(MessageQueue& q);
+// Clears the wake descriptor before the queue is looked at, so that only later wakes count.
+void DrainWake(MessageQueue& q);
 
 // Milliseconds on a steady clock, for MSG::time.
 DWORD MessageTime();
+
+// Queues msg (its time and pt already filled) on q and wakes q. With coalesceMove, a WM_MOUSEMOVE
+// that follows a WM_MOUSEMOVE for the same window and wParam at the end of the queue replaces the
+// position and time of that one instead of queuing another.
+void PostToQueue(MessageQueue& q, const MSG& msg, bool coalesceMove = false);
 
 }  // namespace vcl::win32

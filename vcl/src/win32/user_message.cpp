@@ -1,84 +1,93 @@
-// Per-thread message queues; sending, posting, retrieving and dispatching messages;
-// DefWindowProcA.
+// Retrieving and dispatching messages: PeekMessageA, GetMessageA, WaitMessage, DispatchMessageA,
+// posting, and the waiting that costs nothing while there is nothing to do.
+#include <poll.h>
+
 #include <algorithm>
-#include <chrono>
-#include <cstring>
+#include <atomic>
+#include <cerrno>
 
 #include "vcl/Messages.hpp"
 #include "win32/last_error.hpp"
 #include "win32/message_queue.hpp"
+#include "win32/timers.hpp"
 #include "win32/window.hpp"
+#include "win32/window_events.hpp"
 #include "win32/window_lifetime.hpp"
 
 namespace vcl::win32 {
 
 namespace {
 
-thread_local std::shared_ptr<MessageQueue> t_queue;
+// Where the pointer was last seen, for the pt of messages that have no position of their own
+// (not asked of the window system: that would be a round trip per message).
+POINT CursorPosNow() { return LastPointerPosition(); }
 
-struct Filter {
-    HWND hwnd;
-    UINT min, max;
-    bool Accepts(HWND h, UINT message) const {
-        if (hwnd == HWND_THREAD_MESSAGES) {
-            if (h) return false;
-        } else if (hwnd && h != hwnd) {
-            return false;
-        }
-        return (min == 0 && max == 0) || (message >= min && message <= max);
-    }
-};
+bool IsMouseMessage(UINT message) { return message >= WM_MOUSEFIRST && message <= WM_MOUSELAST; }
 
-// The next message the filter lets through, in Win32's order: posted messages, then WM_QUIT
-// (whatever the filter), then WM_PAINT for the first visible invalid window of the thread.
-bool TakeMessage(MessageQueue& q, MSG* out, const Filter& f, bool remove) {
-    std::lock_guard<std::mutex> g(q.lock);
-    for (auto it = q.posted.begin(); it != q.posted.end();) {
-        if (it->hwnd && !LookupWindow(it->hwnd)) {  // posted to a window that has died since
-            it = q.posted.erase(it);
-            continue;
+// The next message the filter lets through, in Win32's order: posted messages (input among them,
+// as it arrived), then WM_QUIT (whatever the filter), then WM_PAINT for the first visible invalid
+// window of the thread, then WM_TIMER of a due timer.
+bool TakeMessage(MessageQueue& q, MSG* out, const MessageFilter& f, bool remove) {
+    {
+        std::lock_guard<std::mutex> g(q.lock);
+        for (auto it = q.posted.begin(); it != q.posted.end();) {
+            if (it->hwnd && !LookupWindow(it->hwnd)) {  // posted to a window that has died since
+                it = q.posted.erase(it);
+                continue;
+            }
+            if (f.Accepts(it->hwnd, it->message)) {
+                *out = *it;
+                if (remove) q.posted.erase(it);
+                return true;
+            }
+            ++it;
         }
-        if (f.Accepts(it->hwnd, it->message)) {
-            *out = *it;
-            if (remove) q.posted.erase(it);
+        if (q.quitPosted) {
+            *out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(q.quitCode), 0, MessageTime(), {0, 0}};
+            if (remove) q.quitPosted = false;
             return true;
         }
-        ++it;
-    }
-    if (q.quitPosted) {
-        *out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(q.quitCode), 0, MessageTime(), {0, 0}};
-        if (remove) q.quitPosted = false;
-        return true;
-    }
-    for (HWND h : q.windows) {
-        Window* w = LookupWindow(h);
-        if (w && w->hasUpdate && WindowVisible(*w) && f.Accepts(h, WM_PAINT)) {
-            *out = MSG{h, WM_PAINT, 0, 0, MessageTime(), {0, 0}};
-            return true;  // WM_PAINT stays until the window is validated
+        for (HWND h : q.windows) {
+            Window* w = LookupWindow(h);
+            if (w && w->hasUpdate && WindowVisible(*w) && f.Accepts(h, WM_PAINT)) {
+                *out = MSG{h, WM_PAINT, 0, 0, MessageTime(), {0, 0}};
+                return true;  // WM_PAINT stays until the window is validated
+            }
         }
     }
-    return false;
+    return TakeDueTimer(q, f, remove, out);
+}
+
+enum class Retrieved { Message, Nothing, WindowSystemLost };
+
+// One look at the queue after the window system's events have been turned into messages.
+Retrieved Retrieve(MessageQueue& q, MSG* out, const MessageFilter& f, bool remove) {
+    DrainWake(q);  // wakes from here on are for what this look does not find
+    if (!PumpWindowSystem(q)) return Retrieved::WindowSystemLost;
+    if (!TakeMessage(q, out, f, remove)) return Retrieved::Nothing;
+    if (out->message == WM_PAINT || out->message == WM_TIMER || out->message == WM_QUIT) out->pt = CursorPosNow();
+    if (remove) {
+        q.lastMessageTime = out->time;
+        q.lastMessagePos = out->pt;
+        if (IsMouseMessage(out->message)) NoteMouseMessageRetrieved(*out);
+    }
+    return Retrieved::Message;
+}
+
+// Sleeps until the window system sends something, the queue is woken or the first timer the
+// filter accepts is due. Returns at once when poll itself fails (a signal), the caller looks again.
+void Sleep(MessageQueue& q, const MessageFilter& f) {
+    pollfd fds[2];
+    nfds_t n = 0;
+    int windowSystem = backends::Active().EventDescriptor();
+    if (windowSystem >= 0) fds[n++] = pollfd{windowSystem, POLLIN, 0};
+    if (q.wakeDescriptor >= 0) fds[n++] = pollfd{q.wakeDescriptor, POLLIN, 0};
+    int timeout = q.windowSystemBacklog ? 0 : MillisecondsToNextTimer(q, f);
+    if (n == 0 && timeout < 0) timeout = 10;  // no descriptor at all (eventfd failed): look now and then
+    poll(fds, n, timeout);
 }
 
 }  // namespace
-
-std::shared_ptr<MessageQueue> ThisThreadQueue() {
-    if (!t_queue) t_queue = std::make_shared<MessageQueue>();
-    return t_queue;
-}
-
-void Wake(MessageQueue& q) {
-    {
-        std::lock_guard<std::mutex> g(q.lock);
-        ++q.changes;
-    }
-    q.wake.notify_all();
-}
-
-DWORD MessageTime() {
-    using namespace std::chrono;
-    return static_cast<DWORD>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
 
 }  // namespace vcl::win32
 
@@ -103,12 +112,7 @@ BOOL PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
         if (Window* w = LookupWindow(hWnd)) q = w->queue;
     }
     if (!q) return FailWith(ERROR_INVALID_WINDOW_HANDLE, FALSE);
-    {
-        std::lock_guard<std::mutex> g(q->lock);
-        q->posted.push_back(MSG{hWnd, Msg, wParam, lParam, win32::MessageTime(), {0, 0}});
-        ++q->changes;
-    }
-    q->wake.notify_all();
+    win32::PostToQueue(*q, MSG{hWnd, Msg, wParam, lParam, win32::MessageTime(), win32::CursorPosNow()});
     return TRUE;
 }
 
@@ -118,15 +122,19 @@ void PostQuitMessage(int nExitCode) {
         std::lock_guard<std::mutex> g(q->lock);
         q->quitPosted = true;
         q->quitCode = nExitCode;
-        ++q->changes;
     }
-    q->wake.notify_all();
+    win32::Wake(*q);
 }
 
 BOOL PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg) {
     if (!lpMsg) return FailWith(ERROR_INVALID_PARAMETER, FALSE);
-    win32::Filter f{hWnd, wMsgFilterMin, wMsgFilterMax};
-    return win32::TakeMessage(*win32::ThisThreadQueue(), lpMsg, f, (wRemoveMsg & PM_REMOVE) != 0);
+    win32::MessageFilter f{hWnd, wMsgFilterMin, wMsgFilterMax};
+    switch (win32::Retrieve(*win32::ThisThreadQueue(), lpMsg, f, (wRemoveMsg & PM_REMOVE) != 0)) {
+        case win32::Retrieved::Message: return TRUE;
+        case win32::Retrieved::Nothing: return FALSE;
+        case win32::Retrieved::WindowSystemLost: return FailWith(ERROR_CONNECTION_ABORTED, FALSE);
+    }
+    return FALSE;
 }
 
 BOOL GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
@@ -134,74 +142,67 @@ BOOL GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax)
     if (hWnd && hWnd != HWND_THREAD_MESSAGES && !LookupWindow(hWnd))
         return FailWith(ERROR_INVALID_WINDOW_HANDLE, -1);
     std::shared_ptr<win32::MessageQueue> q = win32::ThisThreadQueue();
-    win32::Filter f{hWnd, wMsgFilterMin, wMsgFilterMax};
+    win32::MessageFilter f{hWnd, wMsgFilterMin, wMsgFilterMax};
     for (;;) {
-        std::uint64_t seen;
-        {
-            std::lock_guard<std::mutex> g(q->lock);
-            seen = q->changes;
+        switch (win32::Retrieve(*q, lpMsg, f, true)) {
+            case win32::Retrieved::Message: return lpMsg->message == WM_QUIT ? FALSE : TRUE;
+            case win32::Retrieved::WindowSystemLost: return FailWith(ERROR_CONNECTION_ABORTED, -1);
+            case win32::Retrieved::Nothing: win32::Sleep(*q, f); break;
         }
-        if (win32::TakeMessage(*q, lpMsg, f, true)) return lpMsg->message == WM_QUIT ? FALSE : TRUE;
-        std::unique_lock<std::mutex> lock(q->lock);
-        q->wake.wait(lock, [&] { return q->changes != seen; });
     }
 }
 
-// There is no keyboard here, so there are no character messages to make.
-BOOL TranslateMessage(const MSG* /*lpMsg*/) { return FALSE; }
+BOOL WaitMessage() {
+    std::shared_ptr<win32::MessageQueue> q = win32::ThisThreadQueue();
+    win32::MessageFilter any{nullptr, 0, 0};
+    MSG m;
+    for (;;) {
+        switch (win32::Retrieve(*q, &m, any, false)) {
+            case win32::Retrieved::Message: return TRUE;
+            case win32::Retrieved::WindowSystemLost: return FailWith(ERROR_CONNECTION_ABORTED, FALSE);
+            case win32::Retrieved::Nothing: win32::Sleep(*q, any); break;
+        }
+    }
+}
 
+DWORD GetMessageTime() { return win32::ThisThreadQueue()->lastMessageTime; }
+
+DWORD GetMessagePos() {
+    POINT p = win32::ThisThreadQueue()->lastMessagePos;
+    return static_cast<DWORD>(MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
+}
+
+const char* GetWindowSystemError() { return backends::Active().ConnectionError(); }
+
+// The keyboard translation happens as the window system's key events are turned into messages:
+// the character a key typed is posted right behind its WM_KEYDOWN (win32/window_events.cpp), so
+// nothing is left to do here. Win32 answers nonzero for every key message.
+BOOL TranslateMessage(const MSG* lpMsg) {
+    if (!lpMsg) return FALSE;
+    switch (lpMsg->message) {
+        case WM_KEYDOWN: case WM_KEYUP: case WM_SYSKEYDOWN: case WM_SYSKEYUP: return TRUE;
+        default: return FALSE;
+    }
+}
+
+// A WM_TIMER whose lParam is the TIMERPROC of a live timer calls it instead of the window
+// procedure; a posted WM_TIMER with some other lParam is not a way to call arbitrary code.
 LRESULT DispatchMessageA(const MSG* lpMsg) {
-    if (!lpMsg || !lpMsg->hwnd) return 0;
+    if (!lpMsg) return 0;
+    if (lpMsg->message == WM_TIMER && lpMsg->lParam) {
+        auto proc = reinterpret_cast<TIMERPROC>(lpMsg->lParam);
+        if (win32::TimerCalls(*win32::ThisThreadQueue(), lpMsg->hwnd, lpMsg->wParam, proc)) {
+            proc(lpMsg->hwnd, WM_TIMER, lpMsg->wParam, lpMsg->time);
+            return 0;
+        }
+    }
+    if (!lpMsg->hwnd) return 0;
     return SendMessageA(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
 }
 
 LRESULT CallWindowProcA(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     if (!lpPrevWndFunc) return 0;
     return lpPrevWndFunc(hWnd, Msg, wParam, lParam);
-}
-
-LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
-    Window* w = LookupWindow(hWnd);
-    if (!w) return FailWith<LRESULT>(ERROR_INVALID_WINDOW_HANDLE, 0);
-    switch (Msg) {
-        case WM_NCCREATE: {
-            auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-            if (cs && cs->lpszName && reinterpret_cast<ULONG_PTR>(cs->lpszName) >= 0x10000) w->text = cs->lpszName;
-            return TRUE;
-        }
-        case WM_SETTEXT:
-            w->text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
-            return TRUE;
-        case WM_GETTEXT: {
-            auto* buffer = reinterpret_cast<char*>(lParam);
-            if (!buffer || wParam == 0) return 0;
-            std::size_t n = std::min<std::size_t>(w->text.size(), wParam - 1);
-            std::memcpy(buffer, w->text.data(), n);
-            buffer[n] = '\0';
-            return static_cast<LRESULT>(n);
-        }
-        case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
-        case WM_CLOSE: DestroyWindow(hWnd); return 0;
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            if (BeginPaint(hWnd, &ps)) EndPaint(hWnd, &ps);
-            return 0;
-        }
-        case WM_ERASEBKGND: return 0;  // nothing is erased: the background is what was drawn
-        case WM_WINDOWPOSCHANGED: {
-            auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
-            if (!pos) return 0;
-            WINDOWPOS p = *pos;
-            if (!(p.flags & SWP_NOCLIENTSIZE))
-                SendMessageA(hWnd, WM_SIZE, SIZE_RESTORED,
-                             MAKELPARAM(static_cast<WORD>(std::clamp(p.cx, 0, 0xFFFF)),
-                                        static_cast<WORD>(std::clamp(p.cy, 0, 0xFFFF))));
-            if (!(p.flags & SWP_NOCLIENTMOVE) && LookupWindow(hWnd))
-                SendMessageA(hWnd, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
-            return 0;
-        }
-        default: return 0;
-    }
 }
 
 }  // namespace vcl

@@ -4,13 +4,14 @@
 #include "backends/backend.hpp"
 #include "vcl/Messages.hpp"
 #include "win32/last_error.hpp"
+#include "win32/message_queue.hpp"
 #include "win32/window.hpp"
 
 namespace vcl::win32 {
 
 bool WindowVisible(const Window& w) {
     for (const Window* v = &w; v; v = LookupWindow(v->parent))
-        if (!(v->style & WS_VISIBLE)) return false;
+        if (!(v->style & WS_VISIBLE) || v->minimized) return false;
     return true;
 }
 
@@ -19,6 +20,24 @@ void PlaceSurface(const Window& w) {
 }
 
 namespace {
+
+bool StyleVisible(const Window& w) {
+    for (const Window* v = &w; v; v = LookupWindow(v->parent))
+        if (!(v->style & WS_VISIBLE)) return false;
+    return true;
+}
+
+// The commands that show a window without activating it.
+bool ActivatingShow(int nCmdShow) {
+    return nCmdShow != SW_HIDE && nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE &&
+           nCmdShow != SW_SHOWMINNOACTIVE && nCmdShow != SW_MINIMIZE;
+}
+
+// A window that is hidden gives up the activation and the focus, of it and of its children.
+void LeaveHiddenWindow(HWND hwnd) {
+    RemoveActivationFrom(hwnd);
+    RemoveFocusFrom(hwnd);
+}
 
 // The window's top-left corner on the screen: the sum of its and its ancestors' positions.
 POINT ScreenOrigin(const Window& w) {
@@ -39,7 +58,7 @@ using win32::Window;
 
 BOOL IsWindowVisible(HWND hWnd) {
     Window* w = LookupWindow(hWnd);
-    return w && win32::WindowVisible(*w) ? TRUE : FALSE;
+    return w && win32::StyleVisible(*w) ? TRUE : FALSE;  // minimised windows are visible, as in Win32
 }
 
 BOOL ShowWindow(HWND hWnd, int nCmdShow) {
@@ -47,16 +66,21 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow) {
     if (!w) return FailWith(ERROR_INVALID_WINDOW_HANDLE, FALSE);
     BOOL wasVisible = (w->style & WS_VISIBLE) ? TRUE : FALSE;
     BOOL show = nCmdShow == SW_HIDE ? FALSE : TRUE;
-    if (show == wasVisible) return wasVisible;
-    SendMessageA(hWnd, WM_SHOWWINDOW, static_cast<WPARAM>(show), 0);
-    if ((w = LookupWindow(hWnd)) == nullptr) return wasVisible;
-    if (show) {
-        w->style |= WS_VISIBLE;
-        win32::AddToUpdate(*w, nullptr, true);
-    } else {
-        w->style &= ~WS_VISIBLE;
+    if (show != wasVisible) {
+        SendMessageA(hWnd, WM_SHOWWINDOW, static_cast<WPARAM>(show), 0);
+        if ((w = LookupWindow(hWnd)) == nullptr) return wasVisible;
+        if (show) {
+            w->style |= WS_VISIBLE;
+            win32::AddToUpdate(*w, nullptr, true);
+        } else {
+            w->style &= ~WS_VISIBLE;
+        }
+        win32::PlaceSurface(*w);
+        if (!show) win32::LeaveHiddenWindow(hWnd);
     }
-    win32::PlaceSurface(*w);
+    // Showing a top-level window activates it, unless the command says not to.
+    if (show && win32::ActivatingShow(nCmdShow) && (w = LookupWindow(hWnd)) != nullptr && !w->parent)
+        win32::ActivateWindow(hWnd, WA_ACTIVE, true);
     return wasVisible;
 }
 
@@ -82,6 +106,10 @@ BOOL SetWindowPos(HWND hWnd, HWND /*hWndInsertAfter*/, int X, int Y, int cx, int
     if (hidden) w->style &= ~WS_VISIBLE;
     if (moved || shown || hidden) win32::PlaceSurface(*w);
     if (shown || (resized && !(uFlags & SWP_NOREDRAW))) win32::AddToUpdate(*w, nullptr, true);
+    bool topLevel = !w->parent;
+    if (hidden) win32::LeaveHiddenWindow(hWnd);
+    else if (shown && topLevel && !(uFlags & SWP_NOACTIVATE)) win32::ActivateWindow(hWnd, WA_ACTIVE, true);
+    if (!LookupWindow(hWnd)) return TRUE;
 
     pos.flags = uFlags | (resized ? 0 : SWP_NOCLIENTSIZE) | (moved ? 0 : SWP_NOCLIENTMOVE);
     SendMessageA(hWnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
@@ -129,6 +157,8 @@ int GetSystemMetrics(int nIndex) {
     switch (nIndex) {
         case SM_CXSCREEN: return m.width;
         case SM_CYSCREEN: return m.height;
+        case SM_CXDOUBLECLK:
+        case SM_CYDOUBLECLK: return 4;
         default: return 0;
     }
 }

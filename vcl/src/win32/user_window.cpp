@@ -1,5 +1,6 @@
 // Creating and destroying windows; parents; window longs and text.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "backends/backend.hpp"
@@ -7,8 +8,10 @@
 #include "win32/dc.hpp"
 #include "win32/last_error.hpp"
 #include "win32/message_queue.hpp"
+#include "win32/timers.hpp"
 #include "win32/window.hpp"
 #include "win32/window_class.hpp"
+#include "win32/window_events.hpp"
 #include "win32/window_lifetime.hpp"
 
 namespace vcl::win32 {
@@ -22,6 +25,8 @@ namespace {
 
 constexpr int kDefaultWidth = 640;
 constexpr int kDefaultHeight = 480;
+
+std::atomic<std::uint64_t> g_windowsCreated{0};
 
 WORD ClampWord(int v) { return static_cast<WORD>(std::clamp(v, 0, 0xFFFF)); }
 
@@ -49,12 +54,17 @@ void FreeWindow(HWND h) {
         if (LookupWindow(c)) SendDestroyMessages(c);
     for (HDC dc : w->dcs) DiscardWindowDC(dc);
     w->dcs.clear();
+    ForgetInputOf(h);
+    KillWindowTimers(*w->queue, h);
     if (Window* parent = LookupWindow(w->parent)) Erase(parent->children, h);
     {
         std::lock_guard<std::mutex> g(w->queue->lock);
         Erase(w->queue->windows, h);
     }
-    if (w->surface) backends::Active().DestroySurface(w->surface);
+    if (w->surface) {
+        UnmapSurface(w->surface);
+        backends::Active().DestroySurface(w->surface);
+    }
     w->surface = nullptr;
     std::unique_ptr<HandleObject> dead;
     {
@@ -129,6 +139,7 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
     w->x = X, w->y = Y, w->width = nWidth, w->height = nHeight;
     w->queue = ThisThreadQueue();
     w->thread = std::this_thread::get_id();
+    w->serial = ++g_windowsCreated;
     w->surface = backends::Active().CreateSurface(parent ? parent->surface : nullptr, nWidth, nHeight);
     PlaceSurface(*w);
 
@@ -139,6 +150,7 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
         return FailWith<HWND>(ERROR_NOT_ENOUGH_MEMORY, nullptr);
     }
     w->handle = hwnd;
+    MapSurface(surface, hwnd);
     if (parent) parent->children.push_back(hwnd);
     {
         std::lock_guard<std::mutex> g(w->queue->lock);
@@ -170,6 +182,8 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
             PlaceSurface(*shown);
             SendMessageA(hwnd, WM_SHOWWINDOW, TRUE, 0);
             if (Window* again = LookupWindow(hwnd)) AddToUpdate(*again, nullptr, true);
+            // Shown at creation as ShowWindow(SW_SHOW) shows: a top-level window is activated.
+            if (!hWndParent && LookupWindow(hwnd)) ActivateWindow(hwnd, WA_ACTIVE, true);
         }
     }
     return LookupWindow(hwnd) ? hwnd : nullptr;
@@ -179,7 +193,16 @@ BOOL DestroyWindow(HWND hWnd) {
     Window* w = LookupWindow(hWnd);
     if (!w) return FailWith(ERROR_INVALID_WINDOW_HANDLE, FALSE);
     if (w->thread != std::this_thread::get_id()) return FailWith(ERROR_ACCESS_DENIED, FALSE);
-    if (!w->destroying) win32::SendDestroyMessages(hWnd);
+    if (w->destroying) return TRUE;
+    // As the window goes from the screen, the activation, the focus and the capture leave it
+    // while it can still be told.
+    w->destroying = true;
+    win32::RemoveActivationFrom(hWnd);
+    win32::RemoveFocusFrom(hWnd);
+    win32::RemoveCaptureFrom(hWnd);
+    if (Window* still = LookupWindow(hWnd)) still->destroying = false;
+    else return TRUE;
+    win32::SendDestroyMessages(hWnd);
     return TRUE;
 }
 

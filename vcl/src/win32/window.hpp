@@ -1,6 +1,7 @@
 // The object behind an HWND, shared by the USER, GDI and WGL files of the win32 layer.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <thread>
@@ -40,6 +41,10 @@ struct Window : HandleObject {
     std::vector<HWND> children;
     int x = 0, y = 0, width = 0, height = 0;
     bool destroying = false;
+    // Iconified from outside (the window system unmapped it): WS_VISIBLE stays, but the window
+    // shows nothing, gets no WM_PAINT and no mouse input until it is mapped again.
+    bool minimized = false;
+    std::uint64_t serial = 0;  // creation order: later windows are stacked over earlier siblings
 
     backends::Surface* surface = nullptr;  // the backend's drawable, for the window's life
     int pixelFormat = 0;                   // 0 until SetPixelFormat
@@ -56,7 +61,7 @@ struct Window : HandleObject {
 
 inline Window* LookupWindow(HWND hwnd) noexcept { return LookupAs<Window>(HandleKind::Window, hwnd); }
 
-// Visible when it and all its ancestors have WS_VISIBLE.
+// Visible when it and all its ancestors have WS_VISIBLE and none of them is minimised.
 bool WindowVisible(const Window& w);
 // Tells the backend the window's position and whether it is shown (after either changed).
 void PlaceSurface(const Window& w);
