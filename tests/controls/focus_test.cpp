@@ -135,6 +135,7 @@ TEST_F(FocusTest, AClickFocusesATabStopControlBeforeItsMouseDown) {
 TEST_F(FocusTest, DisabledAndHiddenControlsCannotTakeTheFocus) {
     ShowQuietly();
     InputFeed in(form);
+    EXPECT_FALSE(IsWindowEnabled(off->Handle()));  // made disabled: it takes no input at all
     EXPECT_TRUE(p1->CanFocus());
     for (TWinControl* c : std::initializer_list<TWinControl*>{off, gone}) {
         EXPECT_FALSE(c->CanFocus()) << c->Name();

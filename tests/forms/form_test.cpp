@@ -144,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CloseActions,
     ::testing::Values(CloseCase{"Refused", false, caHide, {"closequery"}, true, false},
                       CloseCase{"None", true, caNone, {"closequery", "close caHide"}, true, false},
-                      CloseCase{"Hide", true, caHide, {"closequery", "close caHide", "hide", "deactivate"}, false, false},
+                      CloseCase{"Hide", true, caHide, {"closequery", "close caHide", "hide", "deactivate"}, false,
+                                false},
                       CloseCase{"Free", true, caFree, {"closequery", "close caHide"}, true, true}),
     [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
 
