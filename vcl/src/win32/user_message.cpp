@@ -2,10 +2,6 @@
 // posting, and the waiting that costs nothing while there is nothing to do.
 #include <poll.h>
 
-#include <algorithm>
-#include <atomic>
-#include <cerrno>
-
 #include "vcl/Messages.hpp"
 #include "win32/last_error.hpp"
 #include "win32/message_queue.hpp"
