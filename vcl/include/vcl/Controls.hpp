@@ -348,6 +348,7 @@ protected:
     void WMMouseWheel(TWMMouseWheel& Message);
     void WMSetCursor(TWMSetCursor& Message);
     void WMMouseLeave(TMessage& Message);
+    void WMCaptureChanged(TMessage& Message);
     void CMEnter(TMessage& Message);
     void CMExit(TMessage& Message);
     void CNKeyDown(TWMKey& Message);
@@ -367,6 +368,7 @@ protected:
         VCL_MESSAGE_HANDLER(WM_MOUSEHWHEEL, TWMMouseWheel, WMMouseWheel)
         VCL_MESSAGE_HANDLER(WM_SETCURSOR, TWMSetCursor, WMSetCursor)
         VCL_MESSAGE_HANDLER(WM_MOUSELEAVE, TMessage, WMMouseLeave)
+        VCL_MESSAGE_HANDLER(WM_CAPTURECHANGED, TMessage, WMCaptureChanged)
         VCL_MESSAGE_HANDLER(CM_ENTER, TMessage, CMEnter)
         VCL_MESSAGE_HANDLER(CM_EXIT, TMessage, CMExit)
         VCL_MESSAGE_HANDLER(CN_KEYDOWN, TWMKey, CNKeyDown)
