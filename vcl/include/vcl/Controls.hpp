@@ -174,8 +174,8 @@ public:
     void SetParentComponent(TComponent* Value);
     TComponent* GetParentComponent() const;
 
-    // Raised when the mouse wheel turns over the focused control and nothing nearer handled it;
-    // published by forms.
+    // Raised when the (vertical) mouse wheel turns for the focused control and nothing nearer
+    // handled it; published by forms.
     TMouseWheelEvent OnMouseWheel;
 
 protected:
@@ -383,7 +383,8 @@ private:
     bool DoKeyDown(TWMKey& Message);
     bool DoKeyUp(TWMKey& Message);
     bool DoKeyPress(TWMKey& Message);
-    // Tab (and the other keys a form acts on) for the form's CM_DIALOGKEY; true when it took it.
+    // Tab, offered to the form as CM_DIALOGKEY unless the control wants it; true when the form took
+    // it.
     bool DoDialogKey(TWMKey& Message);
     // Moves the form's focus out of this control before it is hidden, disabled or removed.
     void RemoveFocus(bool Removing);
