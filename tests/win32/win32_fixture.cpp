@@ -45,6 +45,18 @@ const char* TestClassName() {
     return name;
 }
 
+const char* DoubleClickClassName() {
+    static const char* name = [] {
+        WNDCLASSA wc{};
+        wc.style = CS_DBLCLKS;
+        wc.lpfnWndProc = LoggingProc;
+        wc.lpszClassName = "Win32TestDoubleClicks";
+        RegisterClassA(&wc);
+        return "Win32TestDoubleClicks";
+    }();
+    return name;
+}
+
 HWND CreateTestWindow(int width, int height, DWORD style, HWND parent, void* createParam) {
     return CreateWindowExA(0, TestClassName(), "test", style, 0, 0, width, height, parent, nullptr,
                            nullptr, createParam);

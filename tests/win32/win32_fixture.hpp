@@ -34,6 +34,8 @@ std::vector<UINT> LoggedIds(const std::vector<UINT>& only = {});
 
 // The class every test window uses; its procedure logs, then calls DefWindowProcA.
 const char* TestClassName();
+// The same with CS_DBLCLKS.
+const char* DoubleClickClassName();
 
 HWND CreateTestWindow(int width, int height, DWORD style = WS_OVERLAPPED, HWND parent = nullptr,
                       void* createParam = nullptr);

@@ -262,10 +262,10 @@ void TranslateKey(MessageQueue& q, HWND eventWindow, const WindowEvent& e) {
     int vk = static_cast<int>(e.virtualKey & 0xFF);
     SyncHeld(in, e.state);
     int generic = GenericKey(vk);
-    if (press) {
+    if (vk != 0 && press) {
         Press(in, vk);
         if (generic != vk) Press(in, generic);
-    } else {
+    } else if (vk != 0) {
         SetDown(in, vk, false);
         if (generic != vk) SetDown(in, generic, false);
     }
@@ -274,6 +274,13 @@ void TranslateKey(MessageQueue& q, HWND eventWindow, const WindowEvent& e) {
     HWND target = in.focus && TopLevelOf(in.focus) == top ? in.focus : top;
     Window* w = LookupWindow(target);
     if (!w || !WindowAndAncestorsEnabled(*w)) return;
+    POINT at = LastPointerPosition();
+    if (vk == 0) {
+        // What an input method composed comes without a key of its own: only its character.
+        if (press && e.character)
+            PostToQueue(q, MSG{target, WM_CHAR, static_cast<WPARAM>(e.character), 1, MessageTime(), at});
+        return;
+    }
 
     bool alt = (e.state & backends::kAltDown) || (press && generic == VK_MENU);
     bool ctrl = (e.state & backends::kControlDown) != 0;
@@ -281,7 +288,6 @@ void TranslateKey(MessageQueue& q, HWND eventWindow, const WindowEvent& e) {
     LPARAM data = 1 | (alt ? kKeyAltHeld : 0);
     if (press && e.repeat) data |= kKeyWasDown;
     if (!press) data |= kKeyWasDown | kKeyReleased;
-    POINT at = LastPointerPosition();
     UINT message = press ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
     PostToQueue(q, MSG{target, message, static_cast<WPARAM>(generic), data, MessageTime(), at});
     if (press && e.character)

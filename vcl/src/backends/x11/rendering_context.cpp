@@ -30,9 +30,12 @@ bool BoundHere(const WindowSurface& s) {
 bool SingleBuffered(const WindowSurface& s) { return s.format && !s.format->doubleBuffered; }
 
 // eglSwapBuffers needs a context current on the surface: the calling thread's own when it renders
-// into it, else a reader context for the length of the call.
-bool Present(EGLDisplay d, WindowSurface& s) {
-    if (s.egl == EGL_NO_SURFACE) return false;
+// into it, else a reader context for the length of the call. On a connection that the server has
+// closed Mesa's presentation goes on without error and draws nowhere: the socket is looked at
+// first, so that a program that only paints learns of the loss from its next frame.
+bool Present(const Connection& c, WindowSurface& s) {
+    if (s.egl == EGL_NO_SURFACE || ServerHungUp(c)) return false;
+    const EGLDisplay d = c.egl;
     if (BoundHere(s)) return eglSwapBuffers(d, s.egl) == EGL_TRUE;
     std::lock_guard<std::mutex> g(g_readerLock);
     egl::ReaderBinding binding(d, s.egl, s.format->config);
@@ -64,7 +67,12 @@ Context* CreateContext(Surface* surface) {
 void DeleteContext(Context* context) {
     auto* rc = static_cast<RenderingContext*>(context);
     const Connection* c = Open();
-    if (!rc || !c) return;
+    if (!rc) return;
+    if (!c) {  // the server is gone: only our side is left to free
+        if (t_binding.context == rc) t_binding = {};
+        delete rc;
+        return;
+    }
     if (t_binding.context == rc) {
         LeaveBinding(c->egl);
         eglMakeCurrent(c->egl, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
@@ -97,14 +105,14 @@ bool SwapBuffers(Surface* surface) {
     const Connection* c = Open();
     if (!s || !s->format || !c) return false;
     if (SingleBuffered(*s)) return PresentSingleBuffered(*s);
-    return Present(c->egl, *s);
+    return Present(*c, *s);
 }
 
 bool PresentSingleBuffered(WindowSurface& s) {
     const Connection* c = Open();
     if (!c || !SingleBuffered(s)) return false;
     if (BoundHere(s)) glFlush();
-    return Present(c->egl, s);
+    return Present(*c, s);
 }
 
 void ReleaseBeforeRecreate(const WindowSurface& s) {

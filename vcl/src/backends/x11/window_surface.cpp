@@ -12,6 +12,8 @@
 #include "backends/egl/palette_quantize.hpp"
 #include "backends/read_pixels.hpp"
 #include "backends/x11/rendering_context.hpp"
+#include "backends/x11/surface_registry.hpp"
+#include "backends/x11/top_level.hpp"
 #include "backends/x11/x_connection.hpp"
 #include "util/channel_mask.hpp"
 #include "util/opaque_pixels.hpp"
@@ -24,8 +26,15 @@ std::atomic<std::uint64_t> g_nextSerial{1};
 // X windows cannot be empty: an empty Win32 window keeps a 1 x 1 X window that stays unmapped.
 unsigned XSize(int v) { return static_cast<unsigned>(std::max(v, 1)); }
 
-void UpdateMapping(const Connection& c, const WindowSurface& s) {
-    if (s.shown && s.width > 0 && s.height > 0)
+bool Empty(const WindowSurface& s) { return s.width <= 0 || s.height <= 0; }
+
+// Maps or unmaps the window when the Win32 window wants otherwise than the server has it, as far
+// as we know: a top-level window iconified from outside stays so until the program shows it.
+void UpdateMapping(const Connection& c, WindowSurface& s) {
+    const bool wanted = s.shown && !Empty(s);
+    if (wanted == s.known.mapped) return;
+    s.known.mapped = wanted;
+    if (wanted)
         XMapWindow(c.x, s.window);
     else
         XUnmapWindow(c.x, s.window);
@@ -80,16 +89,18 @@ EGLSurface CreateEglSurface(const Connection& c, const Format& f, ::Window windo
 Surface* CreateSurface(Surface* parent, int width, int height) {
     const Connection* c = Open();
     if (!c) return nullptr;
+    const WindowSurface* parentSurface = AsWindowSurface(parent);
     XSetWindowAttributes a{};
     a.background_pixel = BlackPixel(c->x, c->screen);
     a.border_pixel = 0;
     a.colormap = c->colormap;
-    const ::Window parentWindow = parent ? AsWindowSurface(parent)->window : c->root;
+    a.event_mask = parentSurface ? kWindowEventMask : kTopLevelEventMask;
+    const ::Window parentWindow = parentSurface ? parentSurface->window : c->root;
     ::Window window = 0;
     {
         ErrorTrap trap(*c);
         window = XCreateWindow(c->x, parentWindow, 0, 0, XSize(width), XSize(height), 0, c->depth, InputOutput,
-                               c->visual, CWBackPixel | CWBorderPixel | CWColormap, &a);
+                               c->visual, CWBackPixel | CWBorderPixel | CWColormap | CWEventMask, &a);
         if (trap.Check() != 0) {
             if (window) XDestroyWindow(c->x, window);
             return nullptr;
@@ -98,16 +109,23 @@ Surface* CreateSurface(Surface* parent, int width, int height) {
     auto* s = new WindowSurface;
     s->serial = g_nextSerial.fetch_add(1);
     s->window = window;
+    s->topLevelWindow = parentSurface ? parentSurface->topLevelWindow : window;
     s->width = std::max(width, 0);
     s->height = std::max(height, 0);
+    s->known = {0, 0, static_cast<int>(XSize(width)), static_cast<int>(XSize(height)), false};
+    if (s->TopLevel()) SetUpTopLevel(*c, *s);
+    RegisterSurface(*s);
     return s;
 }
 
 void DestroySurface(Surface* surface) {
     WindowSurface* s = AsWindowSurface(surface);
     if (!s) return;
+    UnregisterSurface(*s);
     ForgetSurface(*s);
+    // After the server has gone nothing is left to give back there.
     if (const Connection* c = Open()) {
+        if (s->TopLevel()) TearDownTopLevel(*s);
         if (s->egl != EGL_NO_SURFACE) eglDestroySurface(c->egl, s->egl);
         // A child whose parent went first is already gone with it; the error that says so is dropped.
         XDestroyWindow(c->x, s->window);
@@ -123,10 +141,14 @@ bool ResizeSurface(Surface* surface, int width, int height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
     if (width == s->width && height == s->height) return true;
+    const bool wasEmpty = Empty(*s);
     s->width = width;
     s->height = height;
+    s->known.width = static_cast<int>(XSize(width));
+    s->known.height = static_cast<int>(XSize(height));
     XResizeWindow(c->x, s->window, XSize(s->width), XSize(s->height));
-    UpdateMapping(*c, *s);
+    if (Empty(*s) != wasEmpty) UpdateMapping(*c, *s);
+    XFlush(c->x);
     if (s->egl == EGL_NO_SURFACE) return true;
     // Mesa reads a window surface's size again only after the next presentation, so the first
     // frame after a resize would be drawn at the old size: the surface is made again instead, and
@@ -143,7 +165,15 @@ void PlaceSurface(Surface* surface, int x, int y, bool shown) {
     const Connection* c = Open();
     if (!s || !c) return;
     s->shown = shown;
-    XMoveWindow(c->x, s->window, x, y);
+    // A top-level window moved from outside is where the pump last said; the Win32 window that
+    // follows it asks for that place again, which must not move it once more (a window manager's
+    // frame would push it by its decoration every time).
+    if (x != s->known.x || y != s->known.y) {
+        s->known.x = x;
+        s->known.y = y;
+        XMoveWindow(c->x, s->window, x, y);
+        XFlush(c->x);
+    }
     UpdateMapping(*c, *s);
 }
 

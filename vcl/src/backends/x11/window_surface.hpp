@@ -2,6 +2,11 @@
 // made with the screen's default visual and mapped while the Win32 window is shown and not empty.
 // Its pixel format gives it an EGL window surface; Mesa presents into the X window on
 // eglSwapBuffers. What the window shows is read back from the X server.
+//
+// Every window hears its exposures and the pointer and keyboard in it; a top-level one also its
+// own structure (where it is, whether it is mapped) and the focus, and takes part in the window
+// manager's protocols (top_level.hpp). The pump finds a window's surface by its X window
+// (surface_registry.hpp).
 #pragma once
 
 #include <EGL/egl.h>
@@ -16,15 +21,36 @@
 
 namespace vcl::backends::x11 {
 
+// What the server tells every window, and a top-level one besides.
+constexpr long kWindowEventMask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                                  EnterWindowMask | LeaveWindowMask | KeyPressMask | KeyReleaseMask;
+constexpr long kTopLevelEventMask = kWindowEventMask | StructureNotifyMask | FocusChangeMask;
+
+// Where a window is and whether it is mapped, as far as this process knows: what it last asked
+// for, or what the pump last reported of a change made from outside (a window manager, another
+// client). The pump reports what differs from it, so our own requests coming back as
+// notifications are never reported as if somebody else had made them.
+struct KnownGeometry {
+    int x = 0, y = 0;  // in the parent; a top-level window's on the screen
+    int width = 0, height = 0;
+    bool mapped = false;
+};
+
 struct WindowSurface : Surface {
     std::uint64_t serial = 0;  // unique for the process: thread bindings compare these, not addresses
     ::Window window = 0;
-    int width = 0;
+    ::Window topLevelWindow = 0;  // the window itself for a top-level one
+    int width = 0;  // the size of the EGL surface, as the Win32 window last gave it
     int height = 0;
     bool shown = false;  // as the Win32 window last placed it
+    KnownGeometry known;
+    bool focused = false;           // a top-level window that has the keyboard, as last reported
+    ::XIC inputContext = nullptr;   // a top-level window's, when an input method opened
     const Format* format = nullptr;
     EGLSurface egl = EGL_NO_SURFACE;
     std::vector<PALETTEENTRY> palette;  // the realised palette
+
+    bool TopLevel() const { return topLevelWindow == window; }
 };
 
 inline WindowSurface* AsWindowSurface(Surface* s) { return static_cast<WindowSurface*>(s); }

@@ -3,40 +3,33 @@
 // One Xlib connection to $DISPLAY for the process (XInitThreads first), and EGL on it
 // (eglGetPlatformDisplayEXT(EGL_PLATFORM_X11_EXT, display)); rendering is desktop OpenGL in a
 // compatibility-profile context, as in the headless backend. The files beside this one:
-//   x_connection      the connection, the EGL display, and X errors that never exit the process
+//   x_connection      the connection, the EGL display, X errors that never exit the process, and
+//                     the loss of the server, after which nothing reaches Xlib or EGL
 //   pixel_formats     the Win32 formats of the window configs of the default visual
 //   window_surface    X windows placed, sized and mapped as the Win32 windows; reading them back
+//   surface_registry  the surfaces by their X windows, for the pump
 //   rendering_context contexts, per-thread binding, presentation
-// The pixel-format list and palette quantisation are shared with the headless backend
-// (../egl). The screen is the X screen: its size in pixels, its resolution from its size in
-// millimetres. No events are selected on our windows: a window that was covered shows what it
-// showed before only after its next paint.
+//   event_pump        the server's events as WindowEvents (the list of what is delivered)
+//   key_translation   keys as virtual-key codes
+//   input_method      the characters that keys type, through the X input method
+//   top_level         what a top-level window is to the window manager: class, protocols, title,
+//                     activation
+//   pointer           cursor shapes and where the pointer is
+//   screen            the screen's size, depth and resolution
+// The pixel-format list and palette quantisation are shared with the headless backend (../egl).
 #include "backends/x11/x11_backend.hpp"
 
-#include <cmath>
-
+#include "backends/x11/event_pump.hpp"
 #include "backends/x11/pixel_formats.hpp"
+#include "backends/x11/pointer.hpp"
 #include "backends/x11/rendering_context.hpp"
+#include "backends/x11/screen.hpp"
+#include "backends/x11/top_level.hpp"
 #include "backends/x11/window_surface.hpp"
 #include "backends/x11/x_connection.hpp"
 
 namespace vcl::backends {
 namespace {
-
-int PixelsPerInch(int pixels, int millimetres) {
-    if (millimetres <= 0) return 96;
-    return static_cast<int>(std::lround(pixels * 25.4 / millimetres));
-}
-
-ScreenMetrics X11Screen() {
-    const x11::Connection* c = x11::Open();
-    if (!c) return {96, 96, 0, 0, 32};
-    const int w = DisplayWidth(c->x, c->screen), h = DisplayHeight(c->x, c->screen);
-    // A 24-bit TrueColor screen keeps 32 bits per pixel, as Win32 reports such a screen.
-    const int bits = c->depth == 24 ? 32 : c->depth;
-    return {PixelsPerInch(w, DisplayWidthMM(c->x, c->screen)), PixelsPerInch(h, DisplayHeightMM(c->x, c->screen)),
-            w, h, bits};
-}
 
 int X11FormatCount() { return static_cast<int>(x11::Formats().size()); }
 
@@ -49,18 +42,9 @@ bool X11Describe(int format, PIXELFORMATDESCRIPTOR* out) {
 
 void IgnoreWin32Call(Win32Call) {}
 
-// Events, titles, cursors and focus are still to come: until then nothing arrives.
-int NoEventDescriptor() { return -1; }
-bool NoEvents(void (*)(const WindowEvent&)) { return true; }
-const char* NeverLost() { return nullptr; }
-void IgnoreTitle(Surface*, const char*) {}
-void IgnoreCursor(Surface*, PointerShape) {}
-void IgnoreActivation(Surface*) {}
-bool NoPointer(int*, int*) { return false; }
-
 const Backend kX11 = {
     .name = "x11",
-    .GetScreenMetrics = X11Screen,
+    .GetScreenMetrics = x11::X11Screen,
     .PixelFormatCount = X11FormatCount,
     .DescribePixelFormat = X11Describe,
     .CreateSurface = x11::CreateSurface,
@@ -75,13 +59,13 @@ const Backend kX11 = {
     .ReadPixels = x11::ReadPixels,
     .RealizePalette = x11::RealizePalette,
     .NoteWin32Call = IgnoreWin32Call,
-    .EventDescriptor = NoEventDescriptor,
-    .PumpEvents = NoEvents,
-    .ConnectionError = NeverLost,
-    .SetSurfaceTitle = IgnoreTitle,
-    .SetSurfaceCursor = IgnoreCursor,
-    .ActivateSurface = IgnoreActivation,
-    .QueryPointer = NoPointer,
+    .EventDescriptor = x11::EventDescriptor,
+    .PumpEvents = x11::PumpEvents,
+    .ConnectionError = x11::ConnectionError,
+    .SetSurfaceTitle = x11::SetSurfaceTitle,
+    .SetSurfaceCursor = x11::SetSurfaceCursor,
+    .ActivateSurface = x11::ActivateSurface,
+    .QueryPointer = x11::QueryPointer,
 };
 
 }  // namespace

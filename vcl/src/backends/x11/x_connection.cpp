@@ -1,9 +1,15 @@
-// X and EGL start-up for the x11 backend, and the handler that keeps X errors from exiting.
+// X and EGL start-up for the x11 backend, the handler that keeps X errors from exiting, and what
+// happens when the server goes away.
 #include "backends/x11/x_connection.hpp"
 
 #include <EGL/eglext.h>
+#include <X11/XKBlib.h>
+#include <poll.h>
 
 #include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -20,6 +26,54 @@ std::mutex g_trapLock;                 // held by the one live ErrorTrap
 std::atomic<bool> g_trapping{false};
 std::atomic<int> g_trappedError{0};
 XErrorHandler g_previousHandler = nullptr;
+XIOErrorHandler g_previousIOHandler = nullptr;
+
+// The loss is recorded once, by whoever notices it first; the message is written before g_lost
+// says that it may be read.
+char g_displayName[128] = "";
+char g_lossMessage[256] = "";
+std::atomic<bool> g_lossClaimed{false};
+std::atomic<bool> g_lost{false};
+
+void RecordLoss(const char* what) {
+    if (g_lossClaimed.exchange(true)) return;
+    std::snprintf(g_lossMessage, sizeof g_lossMessage, "lost the connection to the X display \"%s\" (%s)",
+                  g_displayName, what);
+    g_lost.store(true, std::memory_order_release);
+}
+
+// Xlib reports any failure of the socket here, mostly the end of the stream when the server
+// went (errno then says nothing useful); only errors that mean something else are named.
+const char* WhatHappened(int error) {
+    switch (error) {
+        case ETIMEDOUT:
+        case EHOSTUNREACH:
+        case ENETUNREACH:
+        case ENETDOWN:
+            return std::strerror(error);
+        default:
+            return "the server closed it";
+    }
+}
+
+int HandleIOError(::Display* display) {
+    const int error = errno;
+    if (display != g_connection.x) return g_previousIOHandler ? g_previousIOHandler(display) : 0;
+    RecordLoss(WhatHappened(error));
+    return 0;
+}
+
+// Called by Xlib after the I/O error handler, where it would otherwise exit the process. Xlib
+// returns from the failed call, and nothing of ours calls it again on this display.
+void KeepRunningAfterIOError(::Display*, void*) {}
+
+// Writing to a socket whose peer went raises SIGPIPE, which ends a program that does not handle
+// it; ignored, the write fails with EPIPE and Xlib reports the loss. A handler somebody installed
+// stays.
+void IgnoreBrokenPipes() {
+    struct sigaction current {};
+    if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) std::signal(SIGPIPE, SIG_IGN);
+}
 
 int HandleError(::Display* display, XErrorEvent* event) {
     if (display != g_connection.x) return g_previousHandler ? g_previousHandler(display, event) : 0;
@@ -31,7 +85,7 @@ int HandleError(::Display* display, XErrorEvent* event) {
 // EGL gives its resources back at exit. The X connection stays open until the process ends, so
 // that windows destroyed by later exit-time destructors still reach a live display.
 void TerminateAtExit() {
-    if (g_connection.egl == EGL_NO_DISPLAY) return;
+    if (g_connection.egl == EGL_NO_DISPLAY || g_lost.load()) return;
     eglMakeCurrent(g_connection.egl, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglTerminate(g_connection.egl);
     eglReleaseThread();
@@ -57,7 +111,11 @@ void OpenOnce() {
     ::Display* x = XOpenDisplay(nullptr);
     if (!x) return;
     g_connection.x = x;
+    std::snprintf(g_displayName, sizeof g_displayName, "%s", DisplayString(x));
+    IgnoreBrokenPipes();
     g_previousHandler = XSetErrorHandler(HandleError);
+    g_previousIOHandler = XSetIOErrorHandler(HandleIOError);
+    XSetIOErrorExitHandler(x, KeepRunningAfterIOError, nullptr);
     EGLDisplay egl = StartEgl(x);
     if (egl == EGL_NO_DISPLAY) {
         XCloseDisplay(x);
@@ -70,6 +128,10 @@ void OpenOnce() {
     g_connection.visual = DefaultVisual(x, g_connection.screen);
     g_connection.depth = DefaultDepth(x, g_connection.screen);
     g_connection.colormap = DefaultColormap(x, g_connection.screen);
+    // A held key repeats as presses alone, without the release before each one that the server
+    // would otherwise send: a release then always means the key went up.
+    Bool detectable = False;
+    XkbSetDetectableAutoRepeat(x, True, &detectable);
     g_open = true;
     std::atexit(TerminateAtExit);
 }
@@ -78,12 +140,23 @@ void OpenOnce() {
 
 const Connection* Open() {
     std::call_once(g_openOnce, OpenOnce);
-    if (!g_open) return nullptr;
+    if (!g_open || g_lost.load(std::memory_order_acquire)) return nullptr;
     if (!t_apiBound) {
         eglBindAPI(EGL_OPENGL_API);
         t_apiBound = true;
     }
     return &g_connection;
+}
+
+const char* LossMessage() { return g_lost.load(std::memory_order_acquire) ? g_lossMessage : nullptr; }
+
+bool Lost() { return g_lost.load(std::memory_order_acquire); }
+
+bool ServerHungUp(const Connection& c) {
+    pollfd socket{ConnectionNumber(c.x), POLLRDHUP, 0};
+    if (poll(&socket, 1, 0) <= 0 || !(socket.revents & (POLLHUP | POLLRDHUP | POLLERR | POLLNVAL))) return false;
+    RecordLoss("the server closed it");
+    return true;
 }
 
 ErrorTrap::ErrorTrap(const Connection& c) : connection_(c) {

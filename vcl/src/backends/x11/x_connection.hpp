@@ -20,8 +20,25 @@ struct Connection {
 
 // Opened on the first call, once per process: XOpenDisplay of $DISPLAY, then EGL on it
 // (eglGetPlatformDisplayEXT(EGL_PLATFORM_X11_KHR, display)). Null when the display does not open
-// or EGL does not start there. Also binds desktop OpenGL as the calling thread's EGL API.
+// or EGL does not start there, and from the moment the connection is lost: every operation of the
+// backend goes through here, so none of them reaches Xlib or EGL on a dead display. Also binds
+// desktop OpenGL as the calling thread's EGL API.
 const Connection* Open();
+
+// Losing the server never ends the process: Xlib's fatal-error path (its I/O error handler and
+// the exit that follows it) only records the loss, and SIGPIPE is ignored (when nobody else
+// handles it) so that a write to the dead socket fails with EPIPE instead of killing the program.
+//
+// Null while the server is there (or never opened); else what happened, naming the display,
+// e.g. `lost the connection to the X display ":5" (the server closed it)`.
+const char* LossMessage();
+bool Lost();
+
+// Xlib notices a dead connection only when it reads or writes, and Mesa's presentation, which
+// shares the connection, swallows the failure: a program that only paints would never learn that
+// its server went. Presentation asks this first: true when the server has hung up the socket (the
+// loss is then recorded), at the cost of one poll of the socket.
+bool ServerHungUp(const Connection& c);
 
 // X protocol errors of our connection never end the process (Xlib's default handler would exit):
 // they are dropped, or collected by an ErrorTrap for the requests made between its construction
