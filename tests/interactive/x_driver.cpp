@@ -84,8 +84,7 @@ void Driver::Drag(XWindowId from, int fromX, int fromY, XWindowId to, int toX, i
     Release(kLeft);
 }
 
-void Driver::Scroll(XWindowId w, int x, int y, int notches) {
-    MoveTo(w, x, y);
+void Driver::Scroll(int notches) {
     const Button b = notches > 0 ? kWheelUp : kWheelDown;
     for (int i = 0; i < (notches > 0 ? notches : -notches); ++i) {
         XTestFakeButtonEvent(x_, b, True, CurrentTime);

@@ -49,8 +49,8 @@ public:
     void DoubleClick(XWindowId w, int x, int y);
     // Presses at (fromX, fromY) of from, moves in steps to (toX, toY) of to, and releases there.
     void Drag(XWindowId from, int fromX, int fromY, XWindowId to, int toX, int toY, int steps);
-    // Notches of the wheel at (x, y) of w: positive away from the user.
-    void Scroll(XWindowId w, int x, int y, int notches);
+    // Notches of the wheel where the pointer is: positive away from the user.
+    void Scroll(int notches);
 
     // A key by its keysym name ("a", "Tab", "Escape", "space", "F5"), with modifiers held around it.
     void Key(const char* keysym, unsigned modifiers = 0);
