@@ -11,6 +11,7 @@
 
 #include "vcl/Messages.hpp"
 #include "win32/window.hpp"
+#include "win32/window_lifetime.hpp"
 
 namespace vcl::win32 {
 
@@ -388,11 +389,13 @@ POINT LastPointerPosition() {
 
 void DeliverWindowEvent(const WindowEvent& event) {
     HWND hwnd = WindowOfSurface(event.surface);
-    Window* w = LookupWindow(hwnd);
-    if (!w) return;  // a window that is gone, or a surface that was never a window's
-    std::shared_ptr<MessageQueue> q = ThisThreadQueue();
-    if (w->queue != q) {  // the window's own thread translates it
-        std::shared_ptr<MessageQueue> owner = w->queue;
+    std::shared_ptr<MessageQueue> owner;
+    {
+        std::lock_guard<std::mutex> g(WindowLifetimeLock());  // the owner may be freeing it now
+        if (Window* w = LookupWindow(hwnd)) owner = w->queue;
+    }
+    if (!owner) return;  // a window that is gone, or a surface that was never a window's
+    if (owner != ThisThreadQueue()) {  // the window's own thread translates it
         {
             std::lock_guard<std::mutex> g(owner->lock);
             owner->foreignEvents.push_back(event);
@@ -400,7 +403,7 @@ void DeliverWindowEvent(const WindowEvent& event) {
         Wake(*owner);
         return;
     }
-    Translate(*q, hwnd, event);
+    Translate(*owner, hwnd, event);
 }
 
 bool PumpWindowSystem(MessageQueue& q) {

@@ -34,11 +34,14 @@ const Connection* Open();
 const char* LossMessage();
 bool Lost();
 
-// Xlib notices a dead connection only when it reads or writes, and Mesa's presentation, which
-// shares the connection, swallows the failure: a program that only paints would never learn that
-// its server went. Presentation asks this first: true when the server has hung up the socket (the
-// loss is then recorded), at the cost of one poll of the socket.
-bool ServerHungUp(const Connection& c);
+// Mesa's presentation shares the connection through libxcb, and once libxcb has marked it
+// broken (after the server went, Mesa's own requests are usually the first to find out) Mesa
+// spins forever in eglSwapBuffers: with no maximum request size left, its image upload never
+// ends. Xlib would learn of the loss only at its next read, and a program that only paints would
+// never call one. So every presentation asks this first: true when libxcb has marked the
+// connection broken or the server has hung up the socket; the loss is then recorded. A memory
+// read and one poll of the socket.
+bool ConnectionBroken(const Connection& c);
 
 // X protocol errors of our connection never end the process (Xlib's default handler would exit):
 // they are dropped, or collected by an ErrorTrap for the requests made between its construction
