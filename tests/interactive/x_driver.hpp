@@ -74,6 +74,10 @@ public:
     void MoveResize(XWindowId topLevel, int x, int y, int width, int height);
     void SendDeleteWindow(XWindowId topLevel);
 
+    // The shown top-level window whose _NET_WM_NAME starts with prefix, once one is there; 0 when
+    // none came within the deadline.
+    XWindowId WaitForTopLevel(const std::string& prefix, int deadlineMs);
+
     // A UTF8_STRING property of w ("_NET_WM_NAME"); empty when it has none.
     std::string Utf8Property(XWindowId w, const char* name) const;
     // What the screen shows at (x, y) of w, whatever lies on top, as a TColor (0x00BBGGRR); -1
