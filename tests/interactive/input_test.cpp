@@ -169,8 +169,9 @@ std::vector<InputCase> Cases() {
           "GL down left 50,60 {Left,Double}", "GL up left 50,60 {}"}},
         {"WheelNotchesReachTheFormOnePerNotch", FocusOn("GL"),
          [win](InputForm& f, Driver& d) {
-             d.Scroll(win(f.gl), 60, 70, 2);
-             d.Scroll(win(f.gl), 60, 70, -1);
+             d.MoveTo(win(f.gl), 60, 70);
+             d.Scroll(2);
+             d.Scroll(-1);
          },
          {"GL move 60,70 {}", "Form wheel 120 {} at 100,110", "Form wheel 120 {} at 100,110",
           "Form wheel -120 {} at 100,110"}},

@@ -3,6 +3,7 @@
 // test can kill it while a client is connected, as a crashing server would go.
 #pragma once
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +22,8 @@ public:
         pid_ = fork();
         if (pid_ == 0) {
             dup2(fds[1], 3);
+            // Its notes (the display numbers it found taken on the way) are not the test's.
+            if (int null = open("/dev/null", O_WRONLY); null >= 0) dup2(null, STDERR_FILENO);
             if (fds[0] != 3) close(fds[0]);
             if (fds[1] != 3) close(fds[1]);
             execlp("Xvfb", "Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "640x480x24", "-noreset",

@@ -4,6 +4,8 @@
 // screen itself.
 #include <GL/gl.h>
 
+#include <string>
+
 #include <OpenGL.h>
 
 #include "interactive/interactive_support.hpp"
@@ -16,6 +18,14 @@ using interactive::XWindowOf;
 constexpr TColor kBackground = 0x00336699;
 constexpr unsigned long kCoverRgb = 0xF0F0F0;  // as X writes it: 0x00RRGGBB
 constexpr TColor kCoverColor = 0x00F0F0F0;
+
+// Where the form's window is as the platform's USER side has it, to tell which layer lost a size.
+std::string WindowRect(TWinControl* c) {
+    RECT r{};
+    GetWindowRect(c->Handle(), &r);
+    return "its window is at " + std::to_string(r.left) + "," + std::to_string(r.top) + " size " +
+           std::to_string(r.right - r.left) + " x " + std::to_string(r.bottom - r.top);
+}
 
 // A 320 x 240 form at (60, 60) filled by a TOpenGL that paints its left half red over the
 // background colour, counting its paints and its form's OnResize.
@@ -92,7 +102,7 @@ TEST_F(Repaint, ASizeFromAnotherClientReachesTheAlignedControlAndTheNextFrameFil
     formResizes = 0;
     driver.Resize(XWindowOf(form), 480, 360);
     ASSERT_TRUE(PumpUntil([this] { return gl->Width() == 480 && gl->Height() == 360; }))
-        << "the TOpenGL is " << gl->Width() << " x " << gl->Height();
+        << "the TOpenGL is " << gl->Width() << " x " << gl->Height() << "; " << WindowRect(form);
     EXPECT_EQ(form->Width(), 480);
     EXPECT_EQ(form->Height(), 360);
     EXPECT_TRUE(PumpUntil([this] { return ShowsThePicture(480, 360); })) << "no frame of the new size on the screen";
@@ -103,7 +113,7 @@ TEST_F(Repaint, APlaceAndSizeFromAnotherClientMoveTheForm) {
     driver.MoveResize(XWindowOf(form), 150, 120, 200, 160);
     ASSERT_TRUE(PumpUntil([this] { return form->Left() == 150 && form->Top() == 120 && gl->Width() == 200; }))
         << "the form is at " << form->Left() << "," << form->Top() << " size " << form->Width() << " x "
-        << form->Height();
+        << form->Height() << "; " << WindowRect(form);
     EXPECT_EQ(gl->Height(), 160);
     EXPECT_TRUE(PumpUntil([this] { return ShowsThePicture(200, 160); }));
     // Where the framework thinks the control is on the screen is where the server has it.

@@ -1,5 +1,9 @@
 #include "interactive/x_driver.hpp"
 
+#include <poll.h>
+
+#include <chrono>
+
 #include "backends/x11/window_surface.hpp"
 #include "backends/x11/x_connection.hpp"
 #include "win32/window.hpp"
@@ -84,8 +88,7 @@ void Driver::Drag(XWindowId from, int fromX, int fromY, XWindowId to, int toX, i
     Release(kLeft);
 }
 
-void Driver::Scroll(XWindowId w, int x, int y, int notches) {
-    MoveTo(w, x, y);
+void Driver::Scroll(int notches) {
     const Button b = notches > 0 ? kWheelUp : kWheelDown;
     for (int i = 0; i < (notches > 0 ? notches : -notches); ++i) {
         XTestFakeButtonEvent(x_, b, True, CurrentTime);
@@ -172,6 +175,39 @@ void Driver::SendDeleteWindow(XWindowId topLevel) {
     e.xclient.data.l[1] = CurrentTime;
     XSendEvent(x_, topLevel, False, NoEventMask, &e);
     Sync();
+}
+
+XWindowId Driver::WaitForTopLevel(const std::string& prefix, int deadlineMs) {
+    auto find = [&]() -> XWindowId {
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned n = 0;
+        XWindowId found = 0;
+        if (XQueryTree(x_, Root(), &root, &parent, &children, &n)) {
+            for (unsigned i = 0; i < n && !found; ++i) {
+                XWindowAttributes a{};
+                if (XGetWindowAttributes(x_, children[i], &a) && a.map_state == IsViewable &&
+                    Utf8Property(children[i], "_NET_WM_NAME").compare(0, prefix.size(), prefix) == 0)
+                    found = children[i];
+            }
+        }
+        if (children) XFree(children);
+        return found;
+    };
+    // Woken by windows appearing on the root; the title may come just after the window, so the
+    // wait is in slices.
+    XSelectInput(x_, Root(), SubstructureNotifyMask);
+    Sync();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(deadlineMs);
+    XWindowId found = find();
+    while (!found && std::chrono::steady_clock::now() < end) {
+        pollfd p{ConnectionNumber(x_), POLLIN, 0};
+        poll(&p, 1, 50);
+        for (XEvent e; XPending(x_) > 0;) XNextEvent(x_, &e);
+        found = find();
+    }
+    XSelectInput(x_, Root(), NoEventMask);
+    Sync();
+    return found;
 }
 
 std::string Driver::Utf8Property(XWindowId w, const char* name) const {

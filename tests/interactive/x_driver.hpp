@@ -49,8 +49,8 @@ public:
     void DoubleClick(XWindowId w, int x, int y);
     // Presses at (fromX, fromY) of from, moves in steps to (toX, toY) of to, and releases there.
     void Drag(XWindowId from, int fromX, int fromY, XWindowId to, int toX, int toY, int steps);
-    // Notches of the wheel at (x, y) of w: positive away from the user.
-    void Scroll(XWindowId w, int x, int y, int notches);
+    // Notches of the wheel where the pointer is: positive away from the user.
+    void Scroll(int notches);
 
     // A key by its keysym name ("a", "Tab", "Escape", "space", "F5"), with modifiers held around it.
     void Key(const char* keysym, unsigned modifiers = 0);
@@ -73,6 +73,10 @@ public:
     void Resize(XWindowId topLevel, int width, int height);
     void MoveResize(XWindowId topLevel, int x, int y, int width, int height);
     void SendDeleteWindow(XWindowId topLevel);
+
+    // The shown top-level window whose _NET_WM_NAME starts with prefix, once one is there; 0 when
+    // none came within the deadline.
+    XWindowId WaitForTopLevel(const std::string& prefix, int deadlineMs);
 
     // A UTF8_STRING property of w ("_NET_WM_NAME"); empty when it has none.
     std::string Utf8Property(XWindowId w, const char* name) const;

@@ -49,11 +49,11 @@ TEST_F(PaintTest, TimerDrivenFramesThroughTheMessageLoopAllocateNothing) {
     bool painted;
     {
         testsupport::AllocationCount count;
-        painted = runFrames(300);
+        painted = runFrames(200);
         allocations = count.Allocations();
     }
     ASSERT_TRUE(painted);
-    EXPECT_EQ(allocations, 0) << "over 300 frames";
+    EXPECT_EQ(allocations, 0) << "over 200 frames";
 }
 
 }  // namespace

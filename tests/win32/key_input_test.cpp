@@ -66,6 +66,8 @@ const std::vector<KeyCase>& Cases() {
         {"a character beyond Latin-1 is posted as its code point",
          {{Kind::KeyPress, 'E', U'\u20AC', kCtrl | kAlt}},
          {{WM_KEYDOWN, 'E', kOnce | kAltBit}, {WM_CHAR, 0x20AC, kOnce | kAltBit}}},
+        {"a character an input method composed comes without a key: WM_CHAR alone",
+         {{Kind::KeyPress, 0, U'\u00E9'}, {Kind::KeyRelease, 0}}, {{WM_CHAR, 0xE9, kOnce}}},
         {"the left and right keys of a pair report as the pair's key",
          {{Kind::KeyPress, VK_RCONTROL}, {Kind::KeyRelease, VK_RCONTROL, 0, kCtrl}},
          {{WM_KEYDOWN, VK_CONTROL, kOnce}, {WM_KEYUP, VK_CONTROL, kUp}}},

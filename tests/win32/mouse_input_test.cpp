@@ -214,6 +214,36 @@ TEST(MouseInput, RetrievingAMouseMessageSendsWmSetCursorParentFirstUnlessCapture
     EXPECT_EQ(LoggedIds({WM_SETCURSOR}).size(), 0u);
 }
 
+// Far from where other tests put their windows.
+TEST(MouseInput, WindowFromPointFindsTheDeepestVisibleEnabledWindowLaterSiblingsOnTop) {
+    HWND under = CreateWindowExA(0, TestClassName(), "", WS_VISIBLE, 5000, 5000, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    HWND over = CreateWindowExA(0, TestClassName(), "", WS_VISIBLE, 5050, 5000, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    HWND first = CreateTestWindow(50, 50, WS_CHILD | WS_VISIBLE, under);
+    HWND second = CreateTestWindow(50, 50, WS_CHILD | WS_VISIBLE, under);
+    MoveWindow(first, 10, 10, 50, 50, FALSE);
+    MoveWindow(second, 30, 30, 50, 50, FALSE);
+    HWND grandchild = CreateTestWindow(5, 5, WS_CHILD | WS_VISIBLE, second);
+    auto at = [](LONG x, LONG y) { return WindowFromPoint(POINT{5000 + x, 5000 + y}); };
+    EXPECT_EQ(at(15, 15), first);
+    EXPECT_EQ(at(40, 40), second) << "created later, stacked over its sibling";
+    EXPECT_EQ(at(31, 31), grandchild);
+    EXPECT_EQ(at(5, 5), under);
+    EXPECT_EQ(at(70, 20), over) << "the later top-level window covers the earlier one";
+    EXPECT_EQ(at(120, 120), nullptr);
+    ShowWindow(first, SW_HIDE);
+    EXPECT_EQ(at(15, 15), under);
+    EnableWindow(second, FALSE);
+    EXPECT_EQ(at(40, 75), under) << "a disabled window is not found, nor what it holds";
+    DestroyWindow(under);
+    DestroyWindow(over);
+}
+
+TEST(MouseInput, DoubleClickSettingsAreWin32s) {
+    EXPECT_EQ(GetDoubleClickTime(), 500u);
+    EXPECT_EQ(GetSystemMetrics(SM_CXDOUBLECLK), 4);
+    EXPECT_EQ(GetSystemMetrics(SM_CYDOUBLECLK), 4);
+}
+
 TEST(MouseInput, EventsForAWindowThatIsGoneAreDropped) {
     InputScene scene;
     backends::WindowEvent press = PointerEvent(Kind::ButtonPress, scene.child, 1, 1);

@@ -114,6 +114,7 @@ void TControl::SetShowHint(bool Value) {
 void TControl::SetVisible(bool Value) {
     if (Value == visible_) return;
     visible_ = Value;
+    Perform(CM_VISIBLECHANGED, Value, 0);
     if (parent_) parent_->Realign();
 }
 

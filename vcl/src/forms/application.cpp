@@ -59,8 +59,21 @@ void TApplication::RaiseIfWindowSystemLost() {
     if (const char* lost = GetWindowSystemError()) throw EWindowSystemError(lost);
 }
 
-// One message, if one is waiting. A key the form takes as a dialog key (Tab) is not translated,
-// so it makes no character message for the control it leaves.
+namespace {
+
+// A key the form took as a dialog key (Tab) types nothing: the character the window system posted
+// right behind it is dropped, so the control the focus left gets no key press for it.
+void DropCharacterOf(const MSG& Key) {
+    if (Key.wParam != VK_TAB) return;
+    MSG c;
+    if (PeekMessageA(&c, Key.hwnd, WM_CHAR, WM_CHAR, PM_NOREMOVE) && c.wParam == '\t')
+        PeekMessageA(&c, Key.hwnd, WM_CHAR, WM_CHAR, PM_REMOVE);
+}
+
+}  // namespace
+
+// One message, if one is waiting. A key message is first offered to its control as a dialog key
+// (CN_KEYDOWN); one taken that way is not delivered.
 bool TApplication::ProcessMessage(MSG& Msg) {
     if (!PeekMessageA(&Msg, nullptr, 0, 0, PM_REMOVE)) {
         RaiseIfWindowSystemLost();
@@ -73,7 +86,9 @@ bool TApplication::ProcessMessage(MSG& Msg) {
     try {
         bool dialogKey = (Msg.message == WM_KEYDOWN || Msg.message == WM_SYSKEYDOWN) && Msg.hwnd &&
                          SendMessageA(Msg.hwnd, CN_BASE + Msg.message, Msg.wParam, Msg.lParam) != 0;
-        if (!dialogKey) {
+        if (dialogKey) {
+            DropCharacterOf(Msg);
+        } else {
             TranslateMessage(&Msg);
             DispatchMessageA(&Msg);
         }

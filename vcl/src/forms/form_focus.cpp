@@ -10,6 +10,14 @@ namespace {
 // elsewhere ends the chain that called it (the new move has run its own).
 unsigned g_focusChanges = 0;
 
+// The control and its parents up to the form are visible and enabled: it can be the form's
+// ActiveControl even while the form itself is not shown yet.
+bool CanFocusOnForm(const TWinControl* Control, const TCustomForm* Form) {
+    for (const TControl* c = Control; c && c != Form; c = c->Parent())
+        if (!c->Visible() || !c->Enabled()) return false;
+    return true;
+}
+
 }  // namespace
 
 // The form becomes active: it falls back to the first TabStop control when it has no
@@ -49,7 +57,7 @@ void TCustomForm::SetWindowFocus() {
 void TCustomForm::SetActiveControl(TWinControl* Control) {
     if (Control == activeControl_) return;
     bool loading = ComponentState().Contains(csLoading);
-    if (Control && !(Control != this && GetParentForm(Control) == this && (loading || Control->CanFocus())))
+    if (Control && !(Control != this && GetParentForm(Control) == this && (loading || CanFocusOnForm(Control, this))))
         throw EInvalidOperation("Cannot focus a disabled or invisible window");
     activeControl_ = Control;
     if (Control) Control->FreeNotification(this);

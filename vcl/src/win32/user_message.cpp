@@ -2,10 +2,6 @@
 // posting, and the waiting that costs nothing while there is nothing to do.
 #include <poll.h>
 
-#include <algorithm>
-#include <atomic>
-#include <cerrno>
-
 #include "vcl/Messages.hpp"
 #include "win32/last_error.hpp"
 #include "win32/message_queue.hpp"
@@ -76,7 +72,7 @@ Retrieved Retrieve(MessageQueue& q, MSG* out, const MessageFilter& f, bool remov
 
 // Sleeps until the window system sends something, the queue is woken or the first timer the
 // filter accepts is due. Returns at once when poll itself fails (a signal), the caller looks again.
-void Sleep(MessageQueue& q, const MessageFilter& f) {
+void SleepUntilWoken(MessageQueue& q, const MessageFilter& f) {
     pollfd fds[2];
     nfds_t n = 0;
     int windowSystem = backends::Active().EventDescriptor();
@@ -147,7 +143,7 @@ BOOL GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax)
         switch (win32::Retrieve(*q, lpMsg, f, true)) {
             case win32::Retrieved::Message: return lpMsg->message == WM_QUIT ? FALSE : TRUE;
             case win32::Retrieved::WindowSystemLost: return FailWith(ERROR_CONNECTION_ABORTED, -1);
-            case win32::Retrieved::Nothing: win32::Sleep(*q, f); break;
+            case win32::Retrieved::Nothing: win32::SleepUntilWoken(*q, f); break;
         }
     }
 }
@@ -160,7 +156,7 @@ BOOL WaitMessage() {
         switch (win32::Retrieve(*q, &m, any, false)) {
             case win32::Retrieved::Message: return TRUE;
             case win32::Retrieved::WindowSystemLost: return FailWith(ERROR_CONNECTION_ABORTED, FALSE);
-            case win32::Retrieved::Nothing: win32::Sleep(*q, any); break;
+            case win32::Retrieved::Nothing: win32::SleepUntilWoken(*q, any); break;
         }
     }
 }

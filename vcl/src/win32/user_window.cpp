@@ -195,13 +195,15 @@ BOOL DestroyWindow(HWND hWnd) {
     if (w->thread != std::this_thread::get_id()) return FailWith(ERROR_ACCESS_DENIED, FALSE);
     if (w->destroying) return TRUE;
     // As the window goes from the screen, the activation, the focus and the capture leave it
-    // while it can still be told.
+    // while it can still be told; marked meanwhile, so that a DestroyWindow from one of those
+    // messages does not start a second destruction.
     w->destroying = true;
     win32::RemoveActivationFrom(hWnd);
     win32::RemoveFocusFrom(hWnd);
     win32::RemoveCaptureFrom(hWnd);
-    if (Window* still = LookupWindow(hWnd)) still->destroying = false;
-    else return TRUE;
+    Window* still = LookupWindow(hWnd);
+    if (!still) return TRUE;
+    still->destroying = false;  // CollectForDestruction leaves out windows that are marked
     win32::SendDestroyMessages(hWnd);
     return TRUE;
 }

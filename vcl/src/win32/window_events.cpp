@@ -11,6 +11,7 @@
 
 #include "vcl/Messages.hpp"
 #include "win32/window.hpp"
+#include "win32/window_lifetime.hpp"
 
 namespace vcl::win32 {
 
@@ -262,10 +263,10 @@ void TranslateKey(MessageQueue& q, HWND eventWindow, const WindowEvent& e) {
     int vk = static_cast<int>(e.virtualKey & 0xFF);
     SyncHeld(in, e.state);
     int generic = GenericKey(vk);
-    if (press) {
+    if (vk != 0 && press) {
         Press(in, vk);
         if (generic != vk) Press(in, generic);
-    } else {
+    } else if (vk != 0) {
         SetDown(in, vk, false);
         if (generic != vk) SetDown(in, generic, false);
     }
@@ -274,6 +275,13 @@ void TranslateKey(MessageQueue& q, HWND eventWindow, const WindowEvent& e) {
     HWND target = in.focus && TopLevelOf(in.focus) == top ? in.focus : top;
     Window* w = LookupWindow(target);
     if (!w || !WindowAndAncestorsEnabled(*w)) return;
+    POINT at = LastPointerPosition();
+    if (vk == 0) {
+        // What an input method composed comes without a key of its own: only its character.
+        if (press && e.character)
+            PostToQueue(q, MSG{target, WM_CHAR, static_cast<WPARAM>(e.character), 1, MessageTime(), at});
+        return;
+    }
 
     bool alt = (e.state & backends::kAltDown) || (press && generic == VK_MENU);
     bool ctrl = (e.state & backends::kControlDown) != 0;
@@ -281,7 +289,6 @@ void TranslateKey(MessageQueue& q, HWND eventWindow, const WindowEvent& e) {
     LPARAM data = 1 | (alt ? kKeyAltHeld : 0);
     if (press && e.repeat) data |= kKeyWasDown;
     if (!press) data |= kKeyWasDown | kKeyReleased;
-    POINT at = LastPointerPosition();
     UINT message = press ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
     PostToQueue(q, MSG{target, message, static_cast<WPARAM>(generic), data, MessageTime(), at});
     if (press && e.character)
@@ -382,11 +389,13 @@ POINT LastPointerPosition() {
 
 void DeliverWindowEvent(const WindowEvent& event) {
     HWND hwnd = WindowOfSurface(event.surface);
-    Window* w = LookupWindow(hwnd);
-    if (!w) return;  // a window that is gone, or a surface that was never a window's
-    std::shared_ptr<MessageQueue> q = ThisThreadQueue();
-    if (w->queue != q) {  // the window's own thread translates it
-        std::shared_ptr<MessageQueue> owner = w->queue;
+    std::shared_ptr<MessageQueue> owner;
+    {
+        std::lock_guard<std::mutex> g(WindowLifetimeLock());  // the owner may be freeing it now
+        if (Window* w = LookupWindow(hwnd)) owner = w->queue;
+    }
+    if (!owner) return;  // a window that is gone, or a surface that was never a window's
+    if (owner != ThisThreadQueue()) {  // the window's own thread translates it
         {
             std::lock_guard<std::mutex> g(owner->lock);
             owner->foreignEvents.push_back(event);
@@ -394,7 +403,7 @@ void DeliverWindowEvent(const WindowEvent& event) {
         Wake(*owner);
         return;
     }
-    Translate(*q, hwnd, event);
+    Translate(*owner, hwnd, event);
 }
 
 bool PumpWindowSystem(MessageQueue& q) {

@@ -1,6 +1,7 @@
 #include "backends/x11/input_method.hpp"
 
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <langinfo.h>
 
 #include <clocale>
@@ -110,7 +111,10 @@ char32_t TypedCharacter(WindowSurface* topLevel, XKeyEvent& press) {
     } else {
         typed = LookUpWithoutInputMethod(press);
     }
-    return typed == 0x7F ? 0 : typed;
+    if (typed == 0x7F) return 0;
+    // Shift+Tab is a keysym of its own that X types nothing with; Win32 types a tab.
+    if (typed == 0 && XLookupKeysym(&press, 1) == XK_ISO_Left_Tab && (press.state & ShiftMask)) return U'\t';
+    return typed;
 }
 
 }  // namespace vcl::backends::x11

@@ -30,11 +30,10 @@ bool BoundHere(const WindowSurface& s) {
 bool SingleBuffered(const WindowSurface& s) { return s.format && !s.format->doubleBuffered; }
 
 // eglSwapBuffers needs a context current on the surface: the calling thread's own when it renders
-// into it, else a reader context for the length of the call. On a connection that the server has
-// closed Mesa's presentation goes on without error and draws nowhere: the socket is looked at
-// first, so that a program that only paints learns of the loss from its next frame.
+// into it, else a reader context for the length of the call. It never runs on a broken
+// connection, where Mesa would spin in it forever (x_connection.hpp).
 bool Present(const Connection& c, WindowSurface& s) {
-    if (s.egl == EGL_NO_SURFACE || ServerHungUp(c)) return false;
+    if (s.egl == EGL_NO_SURFACE || ConnectionBroken(c)) return false;
     const EGLDisplay d = c.egl;
     if (BoundHere(s)) return eglSwapBuffers(d, s.egl) == EGL_TRUE;
     std::lock_guard<std::mutex> g(g_readerLock);
@@ -44,6 +43,8 @@ bool Present(const Connection& c, WindowSurface& s) {
 
 // A thread that stops rendering into a single-buffered surface shows what it drew there.
 void LeaveBinding(EGLDisplay d) {
+    const Connection* c = Open();
+    if (!c || ConnectionBroken(*c)) return;
     if (t_binding.surface && SingleBuffered(*t_binding.surface)) {
         glFlush();
         eglSwapBuffers(d, t_binding.surface->egl);

@@ -4,6 +4,7 @@
 
 #include <EGL/eglext.h>
 #include <X11/XKBlib.h>
+#include <dlfcn.h>
 #include <poll.h>
 
 #include <atomic>
@@ -40,6 +41,37 @@ void RecordLoss(const char* what) {
     std::snprintf(g_lossMessage, sizeof g_lossMessage, "lost the connection to the X display \"%s\" (%s)",
                   g_displayName, what);
     g_lost.store(true, std::memory_order_release);
+}
+
+// libxcb's state of the connection. The build has no xcb headers, so the two calls are found at
+// run time in the libraries that Xlib and Mesa load anyway; without them only the socket is
+// watched.
+using XcbConnectionOf = void* (*)(::Display*);
+using XcbHasError = int (*)(void*);
+void* g_xcb = nullptr;
+XcbHasError g_xcbHasError = nullptr;
+
+void FindXcbConnection(::Display* x) {
+    void* library = dlopen("libX11-xcb.so.1", RTLD_LAZY | RTLD_NOLOAD);
+    if (!library) library = dlopen("libX11-xcb.so.1", RTLD_LAZY);
+    if (!library) return;
+    auto connectionOf = reinterpret_cast<XcbConnectionOf>(dlsym(library, "XGetXCBConnection"));
+    // libxcb itself came with Xlib, into the global scope.
+    auto hasError = reinterpret_cast<XcbHasError>(dlsym(RTLD_DEFAULT, "xcb_connection_has_error"));
+    if (!connectionOf || !hasError) return;
+    g_xcb = connectionOf(x);
+    g_xcbHasError = g_xcb ? hasError : nullptr;
+}
+
+// libxcb's reasons (xcb.h's XCB_CONN_ERROR and after).
+const char* XcbFailure(int error) {
+    switch (error) {
+        case 1: return "the server closed it";
+        case 3: return "out of memory";
+        case 4: return "a request was too long for the server";
+        case 5: return "the server's reply could not be read";
+        default: return "the connection failed";
+    }
 }
 
 // Xlib reports any failure of the socket here, mostly the end of the stream when the server
@@ -123,6 +155,7 @@ void OpenOnce() {
         return;
     }
     g_connection.egl = egl;
+    FindXcbConnection(x);
     g_connection.screen = DefaultScreen(x);
     g_connection.root = RootWindow(x, g_connection.screen);
     g_connection.visual = DefaultVisual(x, g_connection.screen);
@@ -152,7 +185,14 @@ const char* LossMessage() { return g_lost.load(std::memory_order_acquire) ? g_lo
 
 bool Lost() { return g_lost.load(std::memory_order_acquire); }
 
-bool ServerHungUp(const Connection& c) {
+bool ConnectionBroken(const Connection& c) {
+    if (g_lost.load(std::memory_order_acquire)) return true;
+    if (g_xcbHasError) {
+        if (const int error = g_xcbHasError(g_xcb)) {
+            RecordLoss(XcbFailure(error));
+            return true;
+        }
+    }
     pollfd socket{ConnectionNumber(c.x), POLLRDHUP, 0};
     if (poll(&socket, 1, 0) <= 0 || !(socket.revents & (POLLHUP | POLLRDHUP | POLLERR | POLLNVAL))) return false;
     RecordLoss("the server closed it");

@@ -34,11 +34,15 @@ const Connection* Open();
 const char* LossMessage();
 bool Lost();
 
-// Xlib notices a dead connection only when it reads or writes, and Mesa's presentation, which
-// shares the connection, swallows the failure: a program that only paints would never learn that
-// its server went. Presentation asks this first: true when the server has hung up the socket (the
-// loss is then recorded), at the cost of one poll of the socket.
-bool ServerHungUp(const Connection& c);
+// Mesa's presentation shares the connection through libxcb, and once libxcb has marked it
+// broken (after the server went, Mesa's own requests are usually the first to find out) the next
+// eglSwapBuffers never returns: Mesa's software presentation loops inside its image upload,
+// without a system call (seen with Mesa 22.3; libxcb reports a maximum request size of 0 on a
+// broken connection, from which the upload's row count is computed). Xlib would learn of the
+// loss only at its next read, which a program that only paints never makes. So every
+// presentation asks this first: true when libxcb has marked the connection broken or the server
+// has hung up the socket; the loss is then recorded. A memory read and one poll of the socket.
+bool ConnectionBroken(const Connection& c);
 
 // X protocol errors of our connection never end the process (Xlib's default handler would exit):
 // they are dropped, or collected by an ErrorTrap for the requests made between its construction

@@ -1,0 +1,89 @@
+// The viewer example as its user runs it: started as a program of its own on the test's display,
+// found by its title, driven through XTest, ended by its keys and by the window manager's close
+// request; and started where there is no display to show it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "interactive/child_program.hpp"
+#include "interactive/x_driver.hpp"
+#include "support/test_support.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using interactive::ChildProgram;
+
+const char* const kViewer = LUMIVANE_BINARY_DIR "/examples/viewer";
+const char* const kTitle = "Lumivane viewer - drag to rotate, wheel to zoom, Space animates, S saves, P prints, Esc quits";
+
+// Width and height of a bitmap file (0, 0 when it is none).
+std::pair<std::int32_t, std::int32_t> BitmapSize(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    char header[26] = {};
+    if (!f.read(header, sizeof header) || header[0] != 'B' || header[1] != 'M') return {0, 0};
+    auto at = [&](int i) {
+        return static_cast<std::int32_t>(static_cast<unsigned char>(header[i]) | static_cast<unsigned char>(header[i + 1]) << 8 |
+                                         static_cast<unsigned char>(header[i + 2]) << 16 |
+                                         static_cast<unsigned char>(header[i + 3]) << 24);
+    };
+    return {at(18), at(22)};
+}
+
+class Viewer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(driver.Connected());
+        ASSERT_FALSE(folder.Path().empty());
+    }
+    // The viewer, up on the screen; its window.
+    xdriver::XWindowId Start() {
+        viewer = std::make_unique<ChildProgram>(kViewer, std::getenv("DISPLAY"), "x11", folder.Path());
+        return driver.WaitForTopLevel(kTitle, 30000);
+    }
+    xdriver::Driver driver;
+    testsupport::TempDir folder{"viewer"};
+    std::unique_ptr<ChildProgram> viewer;
+};
+
+TEST_F(Viewer, SavesOnSRotatesOnADragAndEndsOnEscape) {
+    const xdriver::XWindowId w = Start();
+    ASSERT_NE(w, 0u) << "no window titled as the viewer: " << viewer->Errors();
+    driver.MoveTo(w, 320, 240);
+    driver.Key("s");
+    ASSERT_TRUE(viewer->Says("Saved the picture to viewer-1.bmp", 10s)) << viewer->Errors();
+    EXPECT_EQ(BitmapSize(folder.File("viewer-1.bmp")), std::make_pair(640, 480));
+    driver.Drag(w, 300, 240, w, 700, 300, 10);  // out of the window and back is the viewer's business
+    driver.Key("Escape");
+    ASSERT_TRUE(viewer->EndsWithin(10s)) << "Escape did not end it";
+    EXPECT_TRUE(WIFEXITED(viewer->Status()) && WEXITSTATUS(viewer->Status()) == 0) << viewer->Errors();
+}
+
+TEST_F(Viewer, TheWindowManagersCloseRequestEndsIt) {
+    const xdriver::XWindowId w = Start();
+    ASSERT_NE(w, 0u) << viewer->Errors();
+    driver.SendDeleteWindow(w);
+    ASSERT_TRUE(viewer->Says("", 10s)) << "it said nothing as it closed";  // "N frames drawn"
+    ASSERT_TRUE(viewer->EndsWithin(10s));
+    EXPECT_TRUE(WIFEXITED(viewer->Status()) && WEXITSTATUS(viewer->Status()) == 0) << viewer->Errors();
+}
+
+TEST_F(Viewer, WithoutADisplayItSaysSoAndExitsWithStatus2) {
+    for (const char* backend : {"x11", "headless"}) {
+        SCOPED_TRACE(backend);
+        // No DISPLAY for x11; the display there but off-screen windows asked for with headless.
+        ChildProgram v(kViewer, backend == std::string("x11") ? "" : std::getenv("DISPLAY"), backend);
+        ASSERT_TRUE(v.EndsWithin(10s));
+        EXPECT_TRUE(WIFEXITED(v.Status()) && WEXITSTATUS(v.Status()) == 2);
+        EXPECT_NE(v.Errors().find("needs an X display"), std::string::npos);
+    }
+}
+
+}  // namespace
