@@ -54,7 +54,7 @@ TEST_F(FocusTest, TabAndShiftTabFollowTheTabOrder) {
         {true, "P2", {"P1 exit", "P2 enter"}},
     };
     for (const TabStep& step : steps) {
-        in.Hold(step.shift ? vcl::backends::kShiftDown : 0);
+        in.Hold(step.shift ? unsigned{vcl::backends::kShiftDown} : 0u);
         in.Type(VK_TAB, U'\t');
         EXPECT_EQ(FocusedName(), step.focused);
         EXPECT_EQ(log.Take(), step.log) << "to " << step.focused;

@@ -127,6 +127,14 @@ const MouseCase kMouseCases[] = {
      },
      {"A down left 5,5 [left]", "A down right 5,5 [left,right]", "A up left 91,1 [right]", "A move 92,2 [right]",
       "A up right 92,2 []"}},
+    // A capture taken away in the middle (as a modal form coming up does) ends the click.
+    {"CaptureTakenAwayEndsTheClick",
+     [](MouseFixture& f, InputFeed& in) {
+         in.Press(f.a, 5, 5);
+         ReleaseCapture();
+         in.Release(f.a, 5, 5);
+     },
+     {"A down left 5,5 [left]", "A up left 5,5 []"}},
     {"DoubleClick",
      [](MouseFixture& f, InputFeed& in) {
          in.Click(f.a, 5, 5);

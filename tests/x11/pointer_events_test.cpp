@@ -179,6 +179,19 @@ TEST_F(PointerEvents, CrossingsBetweenAWindowAndItsChildAreLeavesAndEntersOfTheW
     }
 }
 
+// The server has every shape's cursor (the cursor font's glyph, or a blank one for Hidden) and
+// shows it in the window: none of the requests is refused. A window's cursor cannot be read back.
+TEST_F(PointerEvents, EveryCursorShapeIsOneTheServerShows) {
+    for (int shape = 0; shape <= static_cast<int>(PointerShape::Hidden); ++shape) {
+        SCOPED_TRACE(shape);
+        EXPECT_EQ(xobserver::ProductErrorDuring([&] {
+                      B().SetSurfaceCursor(child, static_cast<PointerShape>(shape));
+                      B().SetSurfaceCursor(top, static_cast<PointerShape>(shape));
+                  }),
+                  0);
+    }
+}
+
 TEST_F(PointerEvents, QueryPointerSaysWhereThePointerIsOnTheScreen) {
     observer.MovePointer(321, 234);
     int x = -1, y = -1;

@@ -87,6 +87,13 @@ TEST_F(WindowEvents, MovesAndSizesFromOutsideAreReportedAndOurOwnAreNot) {
     EXPECT_EQ(configures[0].width, 220);
     EXPECT_EQ(configures[0].height, 160);
 
+    // The Win32 window insisting on its own place and size puts the window back there.
+    B().ResizeSurface(top, kTopW, kTopH);
+    B().PlaceSurface(top, kTopX, kTopY, true);
+    EXPECT_EQ(OfKinds(Pump(), {WindowEventKind::Configure}).size(), 0u);
+    EXPECT_EQ(observer.PlacementOf(XWindowOf(top)),
+              (xobserver::Placement{observer.Root(), kTopX, kTopY, kTopW, kTopH, true}));
+
     // Our own, several before one pump (the notifications of the first ones come back while the
     // window is already elsewhere), and the Win32 window following the move that was reported.
     B().PlaceSurface(top, 300, 250, true);
@@ -179,6 +186,20 @@ TEST_F(WindowEvents, ActivationGivesTheKeyboardAndAnotherWindowTakingItIsAFocusO
     EXPECT_EQ(OfKinds(Pump(), {WindowEventKind::FocusIn, WindowEventKind::FocusOut}).size(), 0u);
     observer.DestroyWindow(other);
     B().DestroySurface(second);
+}
+
+TEST_F(WindowEvents, AWindowManagerThatActivatesWindowsIsAskedToButOneThatHasGoneIsNot) {
+    observer.PretendWindowManager();
+    B().ActivateSurface(top);
+    xobserver::SyncProduct();
+    EXPECT_EQ(observer.ActivationAsked(), XWindowOf(top));
+    observer.StopPretending();
+
+    observer.PretendWindowManager(/*gone=*/true);
+    B().ActivateSurface(top);
+    xobserver::SyncProduct();
+    EXPECT_EQ(observer.ActivationAsked(), 0u);
+    observer.StopPretending();
 }
 
 TEST_F(WindowEvents, TheDescriptorBecomesReadableWhenAnEventArrives) {

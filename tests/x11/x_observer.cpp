@@ -22,6 +22,12 @@ XWindowId XWindowOf(vcl::backends::Surface* surface) {
 
 void SyncProduct() { XSync(vcl::backends::x11::Open()->x, False); }
 
+int ProductErrorDuring(const std::function<void()>& action) {
+    vcl::backends::x11::ErrorTrap trap(*vcl::backends::x11::Open());
+    action();
+    return trap.Check();
+}
+
 void PrintTo(const Placement& p, std::ostream* os) {
     *os << "parent " << p.parent << " at " << p.x << "," << p.y << " size " << p.width << "x" << p.height
         << (p.viewable ? " viewable" : " not viewable");
@@ -219,6 +225,39 @@ void Observer::SetRootProperty(const char* name, const std::string& value) const
 void Observer::DeleteRootProperty(const char* name) const {
     XDeleteProperty(x_, Root(), XInternAtom(x_, name, False));
     Sync();
+}
+
+void Observer::PretendWindowManager(bool gone) {
+    XSelectInput(x_, Root(), SubstructureNotifyMask);
+    check_ = MakeWindow(-10, -10, 1, 1);
+    const ::Window check = check_;
+    const ::Atom wmCheck = XInternAtom(x_, "_NET_SUPPORTING_WM_CHECK", False);
+    XChangeProperty(x_, Root(), wmCheck, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&check), 1);
+    if (!gone)
+        XChangeProperty(x_, check, wmCheck, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&check), 1);
+    const ::Atom supported[] = {XInternAtom(x_, "_NET_WM_NAME", False), XInternAtom(x_, "_NET_ACTIVE_WINDOW", False)};
+    XChangeProperty(x_, Root(), XInternAtom(x_, "_NET_SUPPORTED", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(supported), 2);
+    Sync();
+}
+
+void Observer::StopPretending() {
+    XDeleteProperty(x_, Root(), XInternAtom(x_, "_NET_SUPPORTING_WM_CHECK", False));
+    XDeleteProperty(x_, Root(), XInternAtom(x_, "_NET_SUPPORTED", False));
+    if (check_) XDestroyWindow(x_, check_);
+    check_ = 0;
+    XSelectInput(x_, Root(), NoEventMask);
+    Sync();
+}
+
+XWindowId Observer::ActivationAsked() const {
+    Sync();
+    const ::Atom activate = XInternAtom(x_, "_NET_ACTIVE_WINDOW", False);
+    XWindowId asked = 0;
+    XEvent e;
+    while (XCheckTypedEvent(x_, ClientMessage, &e))
+        if (e.xclient.message_type == activate && e.xclient.data.l[0] == 1) asked = e.xclient.window;
+    return asked;
 }
 
 int Observer::MillimetreDpiX() const {

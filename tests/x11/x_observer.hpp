@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ XWindowId XWindowOf(vcl::HWND hwnd);
 XWindowId XWindowOf(vcl::backends::Surface* surface);
 // Returns when the server has handled everything the product asked of it.
 void SyncProduct();
+// The first X error that the product's requests made during action got from the server; 0: none
+// (the product drops its errors, so a refused request is otherwise never seen).
+int ProductErrorDuring(const std::function<void()>& action);
 
 struct Placement {
     XWindowId parent;
@@ -73,6 +77,14 @@ public:
     void SetFocus(XWindowId w) const;  // 0 gives the keyboard back to the pointer (PointerRoot)
     XWindowId Focus() const;
 
+    // Plays a window manager that says it activates windows (_NET_ACTIVE_WINDOW), and listens
+    // on the root for what clients ask of it; gone says it has left its properties behind and
+    // is no longer there. Only the asking is played: nothing is redirected.
+    void PretendWindowManager(bool gone = false);
+    void StopPretending();
+    // The window that a client asked to activate since the last call (0: none).
+    XWindowId ActivationAsked() const;
+
     // ---- Properties ----
     // The bytes of a property, and the name of its type ("" when it is not there).
     std::string Property(XWindowId w, const char* name, std::string* type = nullptr) const;
@@ -87,6 +99,7 @@ public:
 private:
     void Sync() const;
     _XDisplay* x_;
+    XWindowId check_ = 0;
 };
 
 }  // namespace xobserver

@@ -174,8 +174,8 @@ public:
     void SetParentComponent(TComponent* Value);
     TComponent* GetParentComponent() const;
 
-    // Raised when the mouse wheel turns over the focused control and nothing nearer handled it;
-    // published by forms.
+    // Raised when the (vertical) mouse wheel turns for the focused control and nothing nearer
+    // handled it; published by forms.
     TMouseWheelEvent OnMouseWheel;
 
 protected:
@@ -348,6 +348,7 @@ protected:
     void WMMouseWheel(TWMMouseWheel& Message);
     void WMSetCursor(TWMSetCursor& Message);
     void WMMouseLeave(TMessage& Message);
+    void WMCaptureChanged(TMessage& Message);
     void CMEnter(TMessage& Message);
     void CMExit(TMessage& Message);
     void CNKeyDown(TWMKey& Message);
@@ -367,6 +368,7 @@ protected:
         VCL_MESSAGE_HANDLER(WM_MOUSEHWHEEL, TWMMouseWheel, WMMouseWheel)
         VCL_MESSAGE_HANDLER(WM_SETCURSOR, TWMSetCursor, WMSetCursor)
         VCL_MESSAGE_HANDLER(WM_MOUSELEAVE, TMessage, WMMouseLeave)
+        VCL_MESSAGE_HANDLER(WM_CAPTURECHANGED, TMessage, WMCaptureChanged)
         VCL_MESSAGE_HANDLER(CM_ENTER, TMessage, CMEnter)
         VCL_MESSAGE_HANDLER(CM_EXIT, TMessage, CMExit)
         VCL_MESSAGE_HANDLER(CN_KEYDOWN, TWMKey, CNKeyDown)
@@ -381,7 +383,8 @@ private:
     bool DoKeyDown(TWMKey& Message);
     bool DoKeyUp(TWMKey& Message);
     bool DoKeyPress(TWMKey& Message);
-    // Tab (and the other keys a form acts on) for the form's CM_DIALOGKEY; true when it took it.
+    // Tab, offered to the form as CM_DIALOGKEY unless the control wants it; true when the form took
+    // it.
     bool DoDialogKey(TWMKey& Message);
     // Moves the form's focus out of this control before it is hidden, disabled or removed.
     void RemoveFocus(bool Removing);

@@ -20,15 +20,16 @@ class TScreen : public TComponent {
 
 public:
     explicit TScreen(TComponent* AOwner);
-    // The display's resolution: 96 until Application->Initialize (or the first form's window)
-    // asks the window system.
+    // The display's resolution: 96 until Application->Initialize asks the window system.
     int PixelsPerInch = 96;
     int Width() const;
     int Height() const;
-    // A cursor for the whole program: while it is not crDefault every control shows it.
+    // A cursor for the whole program: while it is not crDefault every control shows it. Setting
+    // it shows it at once over the window the mouse is in.
     TCursor Cursor() const { return cursor_; }
     void SetCursor(TCursor Value);
-    // The cursor handle of a TCursor value (the standard ones; an unknown value gives the arrow).
+    // The cursor handle of a TCursor value (the standard ones; an unknown value gives the arrow,
+    // crNone a null cursor: no pointer).
     HCURSOR Cursors(TCursor Index) const;
     // The form that is active (has the keyboard) and its focused control; null when none.
     TCustomForm* ActiveForm() const { return activeForm_; }
@@ -58,20 +59,25 @@ public:
         FormCreated(Reference);
     }
     TForm* MainForm() const { return mainForm_; }
-    // Shows the main form and delivers messages until it closes or Terminate is called.
+    // Shows the main form and delivers messages until it closes or Terminate is called (each Run
+    // starts with Terminated false; without a main form it returns at once).
     void Run();
-    // Delivers every message waiting in this thread's queue, paints included, then returns.
+    // Delivers every message waiting in this thread's queue, paints included, then returns; the
+    // quit message (Terminate's) ends it early.
     void ProcessMessages();
     // Delivers one message, or when none is waiting runs OnIdle and (Done true) waits for one.
     void HandleMessage();
+    // Posts the quit message; Terminated becomes true when the loop retrieves it.
     void Terminate();
     bool Terminated() const { return terminated_; }
 
     // Called inside a catch block: gives the exception to OnException when it is assigned, else
-    // writes its message to stderr. The message loop does this for whatever a handler lets out.
+    // writes "<Title>: <message>" to stderr. The message loop does this for whatever a handler
+    // lets out (but EWindowSystemError, which ends the loop).
     void HandleException(TObject* Sender);
     void ShowException(const std::exception& E);
 
+    // The program's name unless set.
     const AnsiString& Title() const { return title_; }
     void SetTitle(const AnsiString& Value) { title_ = Value; }
 
@@ -134,7 +140,9 @@ public:
     // and closes the form this way.
     void Close();
     // Shows the form, disables the other forms, and delivers messages until ModalResult is set
-    // (or the form is closed: mrCancel); returns ModalResult.
+    // (Close sets mrCancel; the program's end too); a result set asks OnCloseQuery and OnClose,
+    // which may keep the form up (ModalResult back to mrNone). Then hides the form, enables the
+    // others again and returns ModalResult.
     TModalResult ShowModal();
     TModalResult ModalResult() const { return modalResult_; }
     void SetModalResult(TModalResult Value) { modalResult_ = Value; }

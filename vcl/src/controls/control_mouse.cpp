@@ -73,18 +73,17 @@ void ForgetMouseControl(const TControl* Control) {
 // capture, so that the drag it starts reports here even outside the control. A left press marks
 // the control clicked; the left release inside it then clicks, before MouseUp. A double click is
 // DblClick, then MouseDown with ssDouble; its release is no click. The capture goes when the last
-// button comes up.
+// button comes up; a capture taken away before that (WM_CAPTURECHANGED) ends the click too.
 void TControl::WMMouseButton(TWMMouse& Message) {
     DefaultHandler(&Message);
     ButtonMessage b = Classify(Message.Msg);
     TShiftState shift = KeysToShiftState(Message.Keys);
     int x = Message.XPos, y = Message.YPos;
     if (b.press == Press::Up) {
+        bool clicked = b.button == mbLeft && clicked_;
+        if (b.button == mbLeft) clicked_ = false;
         if (!(Message.Keys & kAnyButton)) SetMouseCapture(false);
-        if (b.button == mbLeft && clicked_) {
-            clicked_ = false;
-            if (x >= 0 && y >= 0 && x < width_ && y < height_) Click();
-        }
+        if (clicked && x >= 0 && y >= 0 && x < width_ && y < height_) Click();
         MouseUp(b.button, shift, x, y);
         return;
     }

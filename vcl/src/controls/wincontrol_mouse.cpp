@@ -1,5 +1,6 @@
 // TWinControl and the mouse as the window system reports it to a window: the wheel (sent to the
-// focused window), the cursor shape (WM_SETCURSOR), and the mouse leaving the window.
+// focused window), the cursor shape (WM_SETCURSOR), the capture taken away, and the mouse
+// leaving the window.
 #include "controls/mouse_tracking.hpp"
 #include "vcl/Controls.hpp"
 #include "vcl/Forms.hpp"
@@ -29,6 +30,13 @@ void TWinControl::WMSetCursor(TWMSetCursor& Message) {
             return;
         }
     }
+    DefaultHandler(&Message);
+}
+
+// Someone else took the mouse (a modal form coming up, another window's SetCapture): the press
+// under way is no click any more.
+void TWinControl::WMCaptureChanged(TMessage& Message) {
+    clicked_ = false;
     DefaultHandler(&Message);
 }
 

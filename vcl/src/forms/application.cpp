@@ -64,8 +64,9 @@ namespace {
 // A key the form took as a dialog key (Tab) types nothing: the character the window system posted
 // right behind it is dropped, so the control the focus left gets no key press for it.
 void DropCharacterOf(const MSG& Key) {
+    if (Key.wParam != VK_TAB) return;
     MSG c;
-    if (PeekMessageA(&c, Key.hwnd, WM_CHAR, WM_CHAR, PM_NOREMOVE) && c.wParam == Key.wParam)
+    if (PeekMessageA(&c, Key.hwnd, WM_CHAR, WM_CHAR, PM_NOREMOVE) && c.wParam == '\t')
         PeekMessageA(&c, Key.hwnd, WM_CHAR, WM_CHAR, PM_REMOVE);
 }
 

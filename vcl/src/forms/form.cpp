@@ -186,13 +186,13 @@ TModalResult TCustomForm::ShowModal() {
             form->modal_ = true;
         }
         ~ModalScope() {
-            for (HWND h : disabled)
-                if (IsWindow(h)) EnableWindow(h, TRUE);
             try {
                 form->Hide();
             } catch (...) {
                 Application->HandleException(form);  // OnHide failed; the form is hidden all the same
             }
+            for (HWND h : disabled)
+                if (IsWindow(h)) EnableWindow(h, TRUE);
             form->modal_ = false;
             if (previouslyActive && IsWindow(previouslyActive) && IsWindowVisible(previouslyActive))
                 SetActiveWindow(previouslyActive);

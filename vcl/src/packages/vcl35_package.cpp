@@ -1,7 +1,8 @@
 // The package information record of VCL35 itself. VCL35 requires no package; most of its units
 // set themselves up on first use. The units that declare streamable classes register them when
-// they are initialised, so that form files naming TForm, TPanel, TTimer or TPopupMenu load. Sysinit is
-// marked implicit (every module has its own), and the package unit is the one named VCL35.
+// they are initialised, so that form files naming TForm, TPanel, TTimer or TPopupMenu load.
+// Sysinit is marked implicit (every module has its own), and the package unit is the one named
+// VCL35.
 #include "vcl/ExtCtrls.hpp"
 #include "vcl/Forms.hpp"
 #include "vcl/Menus.hpp"

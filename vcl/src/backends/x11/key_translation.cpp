@@ -43,8 +43,8 @@ constexpr KeyName kKeys[] = {
     {XK_KP_End, VK_END},           {XK_KP_Begin, VK_CLEAR},
     {XK_KP_Insert, VK_INSERT},     {XK_KP_Delete, VK_DELETE},
     {XK_KP_Multiply, VK_MULTIPLY}, {XK_KP_Add, VK_ADD},
-    {XK_KP_Subtract, VK_SUBTRACT},
-    {XK_KP_Decimal, VK_DECIMAL},   {XK_KP_Divide, VK_DIVIDE},
+    {XK_KP_Subtract, VK_SUBTRACT}, {XK_KP_Decimal, VK_DECIMAL},
+    {XK_KP_Divide, VK_DIVIDE},
     {XK_KP_F1, VK_F1},             {XK_KP_F2, VK_F1 + 1},
     {XK_KP_F3, VK_F1 + 2},         {XK_KP_F4, VK_F1 + 3},
     // Punctuation, by the US keys that carry it.

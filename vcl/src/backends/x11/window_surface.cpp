@@ -140,16 +140,23 @@ bool ResizeSurface(Surface* surface, int width, int height) {
     if (!s || !c) return false;
     width = std::max(width, 0);
     height = std::max(height, 0);
-    if (width == s->width && height == s->height) return true;
+    // The window may already have the size (a top-level one sized from outside, which the Win32
+    // window now follows) while the EGL surface has not, or the other way round.
+    const bool sameSurface = width == s->width && height == s->height;
+    const bool sameWindow = static_cast<int>(XSize(width)) == s->known.width &&
+                            static_cast<int>(XSize(height)) == s->known.height;
+    if (sameSurface && sameWindow) return true;
     const bool wasEmpty = Empty(*s);
     s->width = width;
     s->height = height;
-    s->known.width = static_cast<int>(XSize(width));
-    s->known.height = static_cast<int>(XSize(height));
-    XResizeWindow(c->x, s->window, XSize(s->width), XSize(s->height));
+    if (!sameWindow) {
+        s->known.width = static_cast<int>(XSize(width));
+        s->known.height = static_cast<int>(XSize(height));
+        XResizeWindow(c->x, s->window, XSize(width), XSize(height));
+    }
     if (Empty(*s) != wasEmpty) UpdateMapping(*c, *s);
     XFlush(c->x);
-    if (s->egl == EGL_NO_SURFACE) return true;
+    if (sameSurface || s->egl == EGL_NO_SURFACE) return true;
     // Mesa reads a window surface's size again only after the next presentation, so the first
     // frame after a resize would be drawn at the old size: the surface is made again instead, and
     // like a new one it starts black. (A window may have one EGL surface at a time.)

@@ -35,12 +35,13 @@ const char* LossMessage();
 bool Lost();
 
 // Mesa's presentation shares the connection through libxcb, and once libxcb has marked it
-// broken (after the server went, Mesa's own requests are usually the first to find out) Mesa
-// spins forever in eglSwapBuffers: with no maximum request size left, its image upload never
-// ends. Xlib would learn of the loss only at its next read, and a program that only paints would
-// never call one. So every presentation asks this first: true when libxcb has marked the
-// connection broken or the server has hung up the socket; the loss is then recorded. A memory
-// read and one poll of the socket.
+// broken (after the server went, Mesa's own requests are usually the first to find out) the next
+// eglSwapBuffers never returns: Mesa's software presentation loops inside its image upload,
+// without a system call (seen with Mesa 22.3; libxcb reports a maximum request size of 0 on a
+// broken connection, from which the upload's row count is computed). Xlib would learn of the
+// loss only at its next read, which a program that only paints never makes. So every
+// presentation asks this first: true when libxcb has marked the connection broken or the server
+// has hung up the socket; the loss is then recorded. A memory read and one poll of the socket.
 bool ConnectionBroken(const Connection& c);
 
 // X protocol errors of our connection never end the process (Xlib's default handler would exit):
