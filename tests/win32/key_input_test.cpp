@@ -3,6 +3,9 @@
 #include "input_scene.hpp"
 #include "win32/window_events.hpp"
 
+#include <utility>
+#include <vector>
+
 namespace win32test {
 namespace {
 
@@ -117,7 +120,13 @@ TEST(KeyInput, WithoutTheFocusInItsWindowAKeyGoesToTheTopLevelAndADisabledOneGet
 
 TEST(KeyInput, GetKeyStateFollowsKeysButtonsAndTheModifiersEventsReport) {
     InputScene scene;
-    auto deliver = [](const backends::WindowEvent& e) { win32::DeliverWindowEvent(e); };
+    // Each event's messages are retrieved before the state is read: the state is the retrieved
+    // messages' (see the next test).
+    auto deliver = [](const backends::WindowEvent& e) {
+        win32::DeliverWindowEvent(e);
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {}
+    };
     auto down = [](int vk) { return (GetKeyState(vk) & 0x8000) != 0; };
     auto toggled = [](int vk) { return (GetKeyState(vk) & 1) != 0; };
 
@@ -145,6 +154,39 @@ TEST(KeyInput, GetKeyStateFollowsKeysButtonsAndTheModifiersEventsReport) {
     deliver(PointerEvent(Kind::ButtonRelease, scene.child, 1, 1, backends::kRightButtonDown, 0,
                          backends::MouseButton::Right));
     EXPECT_FALSE(down(VK_RBUTTON));
+}
+
+// A handler sees the modifiers its own message was made with, though the user let go of them long
+// since: Shift+A typed, all of it queued before the program looks.
+TEST(KeyInput, GetKeyStateIsTheStateOfTheMessagesRetrievedSoFar) {
+    InputScene scene;
+    SetFocus(scene.child);
+    win32::DeliverWindowEvent(KeyEvent(Kind::KeyPress, scene.top, VK_SHIFT, 0));
+    win32::DeliverWindowEvent(KeyEvent(Kind::KeyPress, scene.top, 'A', U'A', kShift));
+    win32::DeliverWindowEvent(KeyEvent(Kind::KeyRelease, scene.top, 'A', 0, kShift));
+    win32::DeliverWindowEvent(KeyEvent(Kind::KeyRelease, scene.top, VK_SHIFT, 0, kShift));
+    EXPECT_FALSE(GetKeyState(VK_SHIFT) & 0x8000) << "nothing retrieved yet";
+    MSG m;
+    std::vector<std::pair<UINT, bool>> seen;  // each message, with Shift as GetKeyState had it then
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) seen.push_back({m.message, (GetKeyState(VK_SHIFT) & 0x8000) != 0});
+    const std::vector<std::pair<UINT, bool>> expected = {
+        {WM_KEYDOWN, true}, {WM_KEYDOWN, true}, {WM_CHAR, true}, {WM_KEYUP, true}, {WM_KEYUP, false}};
+    EXPECT_EQ(seen, expected);
+}
+
+// Keys go to the window that has the focus when they are retrieved, not when they were typed: a
+// focus change that was queued before them (a click handled first) is already made.
+TEST(KeyInput, KeysFindTheFocusWhenTheyAreRetrieved) {
+    InputScene scene;
+    SetFocus(scene.top);
+    win32::DeliverWindowEvent(KeyEvent(Kind::KeyPress, scene.top, 'B', U'b'));
+    SetFocus(scene.child);
+    MSG m;
+    ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.hwnd, scene.child);
+    EnableWindow(scene.child, FALSE);
+    ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(m.hwnd, scene.top) << "the focus left the disabled window: its top-level gets the character";
 }
 
 TEST(KeyInput, TranslateMessageAddsNothingAndAnswersForKeyMessages) {

@@ -339,6 +339,7 @@ protected:
 
     void WMPaint(TWMPaint& Message);
     void WMSize(TWMSize& Message);
+    void WMWindowPosChanged(TMessage& Message);
     void WMNCDestroy(TMessage& Message);
     void WMSetFocus(TWMSetFocus& Message);
     void WMKillFocus(TWMKillFocus& Message);
@@ -356,6 +357,7 @@ protected:
     BEGIN_MESSAGE_MAP
         VCL_MESSAGE_HANDLER(WM_PAINT, TWMPaint, WMPaint)
         VCL_MESSAGE_HANDLER(WM_SIZE, TWMSize, WMSize)
+        VCL_MESSAGE_HANDLER(WM_WINDOWPOSCHANGED, TMessage, WMWindowPosChanged)
         VCL_MESSAGE_HANDLER(WM_NCDESTROY, TMessage, WMNCDestroy)
         VCL_MESSAGE_HANDLER(WM_SETFOCUS, TWMSetFocus, WMSetFocus)
         VCL_MESSAGE_HANDLER(WM_KILLFOCUS, TWMKillFocus, WMKillFocus)

@@ -240,6 +240,19 @@ void TWinControl::WMNCDestroy(TMessage& Message) {
     handle_ = nullptr;
 }
 
+// The window's place and size as the platform has them now: the control's own SetBounds, or the
+// window system (the user resized or moved a form). The bounds are taken before WM_SIZE, which
+// the default handling sends, lays out the children from them.
+void TWinControl::WMWindowPosChanged(TMessage& Message) {
+    if (const auto* pos = reinterpret_cast<const WINDOWPOS*>(Message.LParam)) {
+        left_ = pos->x;
+        top_ = pos->y;
+        width_ = pos->cx;
+        height_ = pos->cy;
+    }
+    DefaultHandler(&Message);
+}
+
 void TWinControl::WMSize(TWMSize& Message) {
     DefaultHandler(&Message);
     if (Message.Width == notifiedWidth_ && Message.Height == notifiedHeight_) return;

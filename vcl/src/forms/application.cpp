@@ -65,9 +65,11 @@ namespace {
 // right behind it is dropped, so the control the focus left gets no key press for it.
 void DropCharacterOf(const MSG& Key) {
     if (Key.wParam != VK_TAB) return;
+    // Not looked for by window: keyboard input goes to whichever window has the focus when it is
+    // retrieved, and the Tab has just moved it.
     MSG c;
-    if (PeekMessageA(&c, Key.hwnd, WM_CHAR, WM_CHAR, PM_NOREMOVE) && c.wParam == '\t')
-        PeekMessageA(&c, Key.hwnd, WM_CHAR, WM_CHAR, PM_REMOVE);
+    if (PeekMessageA(&c, nullptr, WM_CHAR, WM_CHAR, PM_NOREMOVE) && c.wParam == '\t')
+        PeekMessageA(&c, nullptr, WM_CHAR, WM_CHAR, PM_REMOVE);
 }
 
 }  // namespace

@@ -48,18 +48,26 @@ DWORD MessageTime() {
     return static_cast<DWORD>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-void PostToQueue(MessageQueue& q, const MSG& msg, bool coalesceMove) {
+void PostInput(MessageQueue& q, const MSG& msg, unsigned held, bool keyboard, bool coalesceMove) {
     {
         std::lock_guard<std::mutex> g(q.lock);
-        MSG* last = q.posted.empty() ? nullptr : &q.posted.back();
-        if (coalesceMove && last && last->message == WM_MOUSEMOVE && msg.message == WM_MOUSEMOVE &&
-            last->hwnd == msg.hwnd && last->wParam == msg.wParam) {
-            last->lParam = msg.lParam;
-            last->time = msg.time;
-            last->pt = msg.pt;
+        QueuedMessage* last = q.posted.empty() ? nullptr : &q.posted.back();
+        if (coalesceMove && last && last->msg.message == WM_MOUSEMOVE && msg.message == WM_MOUSEMOVE &&
+            last->msg.hwnd == msg.hwnd && last->msg.wParam == msg.wParam && last->held == held) {
+            last->msg.lParam = msg.lParam;
+            last->msg.time = msg.time;
+            last->msg.pt = msg.pt;
             return;  // the waiting thread was woken by the first of them
         }
-        q.posted.push_back(msg);
+        q.posted.push_back(QueuedMessage{msg, true, keyboard, held});
+    }
+    Wake(q);
+}
+
+void PostToQueue(MessageQueue& q, const MSG& msg) {
+    {
+        std::lock_guard<std::mutex> g(q.lock);
+        q.posted.push_back(QueuedMessage{msg});
     }
     Wake(q);
 }

@@ -25,6 +25,17 @@ struct Timer {
     TimerClock::time_point due;
 };
 
+// A posted message. Input from the window system also carries the modifiers and buttons held when
+// it happened; retrieving it brings GetKeyState to that state, as Win32's input queue does. Keys
+// are queued for their top-level window and go to whatever window has the focus when they are
+// retrieved: a click or a Tab before them in the queue moves the focus first.
+struct QueuedMessage {
+    MSG msg;
+    bool input = false;     // mouse or keyboard input from the window system
+    bool keyboard = false;  // msg.hwnd is the top-level window; the focus window there gets it
+    unsigned held = 0;      // backends::InputState bits at the time of the event
+};
+
 struct MessageQueue {
     MessageQueue();
     ~MessageQueue();
@@ -33,7 +44,7 @@ struct MessageQueue {
 
     // Guards posted, quit*, windows and foreignEvents: other threads post here.
     std::mutex lock;
-    std::deque<MSG> posted;
+    std::deque<QueuedMessage> posted;
     bool quitPosted = false;
     int quitCode = 0;
     std::vector<HWND> windows;  // the thread's windows in creation order (WM_PAINT goes to the first invalid one)
@@ -81,9 +92,11 @@ void DrainWake(MessageQueue& q);
 // Milliseconds on a steady clock, for MSG::time.
 DWORD MessageTime();
 
-// Queues msg (its time and pt already filled) on q and wakes q. With coalesceMove, a WM_MOUSEMOVE
-// that follows a WM_MOUSEMOVE for the same window and wParam at the end of the queue replaces the
-// position and time of that one instead of queuing another.
-void PostToQueue(MessageQueue& q, const MSG& msg, bool coalesceMove = false);
+// Queues msg (its time and pt already filled) on q and wakes q.
+void PostToQueue(MessageQueue& q, const MSG& msg);
+// Queues input of the window system with the state it happened in (see QueuedMessage). With
+// coalesceMove, a WM_MOUSEMOVE that follows a WM_MOUSEMOVE for the same window, wParam and state
+// at the end of the queue replaces the position and time of that one instead of queuing another.
+void PostInput(MessageQueue& q, const MSG& msg, unsigned held, bool keyboard, bool coalesceMove = false);
 
 }  // namespace vcl::win32

@@ -27,13 +27,21 @@ bool TakeMessage(MessageQueue& q, MSG* out, const MessageFilter& f, bool remove)
     {
         std::lock_guard<std::mutex> g(q.lock);
         for (auto it = q.posted.begin(); it != q.posted.end();) {
-            if (it->hwnd && !LookupWindow(it->hwnd)) {  // posted to a window that has died since
+            MSG m = it->msg;
+            if (m.hwnd && !LookupWindow(m.hwnd)) {  // posted to a window that has died since
                 it = q.posted.erase(it);
                 continue;
             }
-            if (f.Accepts(it->hwnd, it->message)) {
-                *out = *it;
-                if (remove) q.posted.erase(it);
+            if (it->keyboard && (m.hwnd = KeyboardTarget(q.input, m.hwnd)) == nullptr) {
+                it = q.posted.erase(it);  // for a disabled window
+                continue;
+            }
+            if (f.Accepts(m.hwnd, m.message)) {
+                *out = m;
+                if (remove) {
+                    if (it->input) NoteInputRetrieved(q.input, *it);
+                    q.posted.erase(it);
+                }
                 return true;
             }
             ++it;

@@ -184,21 +184,16 @@ MSG MouseMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, const Wi
     return MSG{hwnd, message, wParam, lParam, MessageTime(), {e.rootX, e.rootY}};
 }
 
-// Wheels turn for the keyboard's window: the focus, else the active window, else the window the
-// pointer is over.
+// Wheels turn for the keyboard's window: the focus when it is in the pointer's top-level window,
+// else that window, found when the message is retrieved (see QueuedMessage).
 void TranslateWheel(MessageQueue& q, HWND eventWindow, const WindowEvent& e) {
-    const ThreadInput& in = q.input;
-    HWND target = in.focus && LookupWindow(in.focus) ? in.focus
-                  : in.active && LookupWindow(in.active) ? in.active
-                                                         : TopLevelOf(eventWindow);
-    Window* w = LookupWindow(target);
-    if (!w || !WindowAndAncestorsEnabled(*w)) return;
     using backends::MouseButton;
     bool horizontal = e.button == MouseButton::WheelLeft || e.button == MouseButton::WheelRight;
     int delta = (e.button == MouseButton::WheelUp || e.button == MouseButton::WheelRight) ? WHEEL_DELTA : -WHEEL_DELTA;
     WPARAM wParam = MAKEWPARAM(static_cast<WORD>(MouseKeys(e.state)), static_cast<WORD>(static_cast<SHORT>(delta)));
-    PostToQueue(q, MouseMessage(target, horizontal ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL, wParam,
-                                PointParam({e.rootX, e.rootY}), e));
+    PostInput(q, MouseMessage(TopLevelOf(eventWindow), horizontal ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL, wParam,
+                              PointParam({e.rootX, e.rootY}), e),
+              e.state, true);
 }
 
 void TranslateButton(MessageQueue& q, HWND eventWindow, const WindowEvent& e) {
@@ -208,10 +203,6 @@ void TranslateButton(MessageQueue& q, HWND eventWindow, const WindowEvent& e) {
         if (press) TranslateWheel(q, eventWindow, e);  // a wheel's release says nothing more
         return;
     }
-    SyncHeld(in, e.state);
-    if (press) Press(in, ButtonKey(e.button));
-    else SetDown(in, ButtonKey(e.button), false);
-
     MouseTarget t = RouteMouse(in, eventWindow, e.x, e.y);
     if (!t.hwnd) return;
     UINT down = DownMessage(e.button);
@@ -231,14 +222,13 @@ void TranslateButton(MessageQueue& q, HWND eventWindow, const WindowEvent& e) {
             in.lastClick = {t.hwnd, down, e.time, at};
         }
     }
-    PostToQueue(q, MouseMessage(t.hwnd, message, MouseKeys(StateAfter(e)), PointParam(t.client), e));
+    PostInput(q, MouseMessage(t.hwnd, message, MouseKeys(StateAfter(e)), PointParam(t.client), e), e.state, false);
 }
 
 void TranslateMotion(MessageQueue& q, HWND eventWindow, const WindowEvent& e) {
-    SyncHeld(q.input, e.state);
     MouseTarget t = RouteMouse(q.input, eventWindow, e.x, e.y);
     if (!t.hwnd) return;
-    PostToQueue(q, MouseMessage(t.hwnd, WM_MOUSEMOVE, MouseKeys(e.state), PointParam(t.client), e), true);
+    PostInput(q, MouseMessage(t.hwnd, WM_MOUSEMOVE, MouseKeys(e.state), PointParam(t.client), e), e.state, false, true);
 }
 
 void TranslateLeave(MessageQueue& q, HWND eventWindow, const WindowEvent& e) {
@@ -252,37 +242,24 @@ constexpr LPARAM kKeyAltHeld = LPARAM{1} << 29;
 constexpr LPARAM kKeyWasDown = LPARAM{1} << 30;
 constexpr LPARAM kKeyReleased = static_cast<LPARAM>(0x80000000u);
 
-// Keys go to the focus window when it is in the event's top-level window, else to that window;
-// a disabled one gets nothing. WM_SYSKEYDOWN / WM_SYSKEYUP while Alt is held without Ctrl
-// (Ctrl+Alt is how some layouts type characters: those stay WM_KEYDOWN and WM_CHAR). The
+// Keys are queued for the event's top-level window and go to its focus window when they are
+// retrieved (a disabled one gets nothing). WM_SYSKEYDOWN / WM_SYSKEYUP while Alt is held without
+// Ctrl (Ctrl+Alt is how some layouts type characters: those stay WM_KEYDOWN and WM_CHAR). The
 // character a key typed follows its WM_KEYDOWN as WM_CHAR (WM_SYSCHAR), its code point as it is:
 // Latin-1 for codes up to 0xFF, the Unicode code point above.
 void TranslateKey(MessageQueue& q, HWND eventWindow, const WindowEvent& e) {
-    ThreadInput& in = q.input;
     bool press = e.kind == WindowEventKind::KeyPress;
     int vk = static_cast<int>(e.virtualKey & 0xFF);
-    SyncHeld(in, e.state);
-    int generic = GenericKey(vk);
-    if (vk != 0 && press) {
-        Press(in, vk);
-        if (generic != vk) Press(in, generic);
-    } else if (vk != 0) {
-        SetDown(in, vk, false);
-        if (generic != vk) SetDown(in, generic, false);
-    }
-
     HWND top = TopLevelOf(eventWindow);
-    HWND target = in.focus && TopLevelOf(in.focus) == top ? in.focus : top;
-    Window* w = LookupWindow(target);
-    if (!w || !WindowAndAncestorsEnabled(*w)) return;
     POINT at = LastPointerPosition();
     if (vk == 0) {
         // What an input method composed comes without a key of its own: only its character.
         if (press && e.character)
-            PostToQueue(q, MSG{target, WM_CHAR, static_cast<WPARAM>(e.character), 1, MessageTime(), at});
+            PostInput(q, MSG{top, WM_CHAR, static_cast<WPARAM>(e.character), 1, MessageTime(), at}, e.state, true);
         return;
     }
 
+    int generic = GenericKey(vk);
     bool alt = (e.state & backends::kAltDown) || (press && generic == VK_MENU);
     bool ctrl = (e.state & backends::kControlDown) != 0;
     bool sys = alt && !ctrl;
@@ -290,10 +267,10 @@ void TranslateKey(MessageQueue& q, HWND eventWindow, const WindowEvent& e) {
     if (press && e.repeat) data |= kKeyWasDown;
     if (!press) data |= kKeyWasDown | kKeyReleased;
     UINT message = press ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
-    PostToQueue(q, MSG{target, message, static_cast<WPARAM>(generic), data, MessageTime(), at});
+    PostInput(q, MSG{top, message, static_cast<WPARAM>(generic), data, MessageTime(), at}, e.state, true);
     if (press && e.character)
-        PostToQueue(q, MSG{target, sys ? WM_SYSCHAR : WM_CHAR, static_cast<WPARAM>(e.character), data,
-                           MessageTime(), at});
+        PostInput(q, MSG{top, sys ? WM_SYSCHAR : WM_CHAR, static_cast<WPARAM>(e.character), data, MessageTime(), at},
+                  e.state, true);
 }
 
 // ---- The window itself ------------------------------------------------------------------------
@@ -370,6 +347,34 @@ void TranslateForeignEvents(MessageQueue& q) {
 }
 
 }  // namespace
+
+HWND KeyboardTarget(const ThreadInput& in, HWND top) {
+    HWND target = in.focus && TopLevelOf(in.focus) == top ? in.focus : top;
+    Window* w = LookupWindow(target);
+    return w && WindowAndAncestorsEnabled(*w) ? target : nullptr;
+}
+
+void NoteInputRetrieved(ThreadInput& in, const QueuedMessage& m) {
+    SyncHeld(in, m.held);
+    const UINT message = m.msg.message;
+    const int vk = static_cast<int>(m.msg.wParam & 0xFF);
+    switch (message) {
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            if (m.msg.lParam & kKeyWasDown) SetDown(in, vk, true);  // a repeat does not toggle
+            else Press(in, vk);
+            break;
+        case WM_KEYUP:
+        case WM_SYSKEYUP: SetDown(in, vk, false); break;
+        case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: Press(in, VK_LBUTTON); break;
+        case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK: Press(in, VK_MBUTTON); break;
+        case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK: Press(in, VK_RBUTTON); break;
+        case WM_LBUTTONUP: SetDown(in, VK_LBUTTON, false); break;
+        case WM_MBUTTONUP: SetDown(in, VK_MBUTTON, false); break;
+        case WM_RBUTTONUP: SetDown(in, VK_RBUTTON, false); break;
+        default: break;
+    }
+}
 
 void MapSurface(backends::Surface* surface, HWND hwnd) {
     if (!surface) return;

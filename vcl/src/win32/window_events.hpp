@@ -28,6 +28,13 @@ POINT LastPointerPosition();
 // window has the capture.
 void NoteMouseMessageRetrieved(const MSG& msg);
 
+// Keyboard input queued for top-level window top goes to its focus window (top itself when the
+// focus is elsewhere); null when that window is disabled and the input is dropped.
+HWND KeyboardTarget(const ThreadInput& in, HWND top);
+// A message of the window system's input leaves the queue: GetKeyState takes the state it
+// happened in, and the key or button it pressed or released.
+void NoteInputRetrieved(ThreadInput& in, const QueuedMessage& m);
+
 // Turns one event into messages as if the backend had reported it: the translator PumpEvents is
 // given, and what tests feed the headless backend with.
 void DeliverWindowEvent(const backends::WindowEvent& event);
