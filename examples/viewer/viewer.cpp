@@ -16,7 +16,6 @@
 #include <vcl/Forms.hpp>
 #include <vcl/Printers.hpp>
 
-#include "x_display.hpp"
 
 namespace {
 
@@ -185,7 +184,7 @@ TViewerForm* ViewerForm;
 }  // namespace
 
 int main() {
-    if (!XDisplayOpens()) {
+    if (GetSystemMetrics(SM_CMONITORS) == 0) {  // the windows would be off-screen surfaces
         std::fprintf(stderr, "viewer: needs an X display: set DISPLAY, or run it as "
                              "tools/testx/run-under-xvfb build/examples/viewer\n");
         return 2;

@@ -137,7 +137,7 @@ const std::vector<MouseCase>& Cases() {
           {Role::Child, WM_MOUSEHWHEEL, MAKEWPARAM(MK_SHIFT, WHEEL_DELTA), 10, 20},
           {Role::Child, WM_MOUSEHWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 10, 20}}},
         {"without a focus window wheels turn for the active one",
-         [](const InputScene& s) { SetFocus(nullptr); },
+         [](const InputScene&) { SetFocus(nullptr); },
          {{Kind::ButtonPress, Role::Dbl, 1, 1, 0, 0, MouseButton::WheelUp}},
          {{Role::Top, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 111, 61}}},
     };

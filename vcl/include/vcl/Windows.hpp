@@ -377,6 +377,8 @@ constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;
 constexpr int SM_CXDOUBLECLK = 36;
 constexpr int SM_CYDOUBLECLK = 37;
+// The monitors showing the desktop: 0 when windows are off-screen surfaces (no display).
+constexpr int SM_CMONITORS = 80;
 
 // ---- Constants: input -------------------------------------------------------------------------
 

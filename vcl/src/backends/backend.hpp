@@ -85,6 +85,7 @@ struct ScreenMetrics {
     int width;  // pixels
     int height;
     int bitsPerPixel;
+    int monitors;  // screens a user can see: 0 when the windows are off-screen surfaces
 };
 
 // Win32 entry points that the layer reports through NoteWin32Call, so that a decorator can count

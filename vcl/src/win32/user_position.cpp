@@ -157,6 +157,7 @@ int GetSystemMetrics(int nIndex) {
     switch (nIndex) {
         case SM_CXSCREEN: return m.width;
         case SM_CYSCREEN: return m.height;
+        case SM_CMONITORS: return m.monitors;
         case SM_CXDOUBLECLK:
         case SM_CYDOUBLECLK: return 4;
         default: return 0;

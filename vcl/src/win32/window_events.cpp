@@ -104,14 +104,6 @@ unsigned ButtonBit(backends::MouseButton b) {
     }
 }
 
-int ButtonKey(backends::MouseButton b) {
-    switch (b) {
-        case backends::MouseButton::Left: return VK_LBUTTON;
-        case backends::MouseButton::Middle: return VK_MBUTTON;
-        default: return VK_RBUTTON;
-    }
-}
-
 UINT DownMessage(backends::MouseButton b) {
     switch (b) {
         case backends::MouseButton::Left: return WM_LBUTTONDOWN;

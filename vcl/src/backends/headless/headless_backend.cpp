@@ -12,7 +12,8 @@
 //   pbuffer_access   reading and clearing pbuffers with the backend's own context
 // and, shared with the x11 backend, ../egl/palette_quantize: how a palette format's pixels look
 // through the realised palette.
-// The screen is fictitious: 1920 x 1080 at 96 pixels per inch, 32 bits per pixel.
+// The screen is fictitious: 1920 x 1080 at 96 pixels per inch, 32 bits per pixel, and no monitor
+// shows it (GetSystemMetrics(SM_CMONITORS) is 0).
 #include "backends/headless/headless_backend.hpp"
 
 #include "backends/headless/pixel_formats.hpp"
@@ -22,7 +23,7 @@
 namespace vcl::backends {
 namespace {
 
-ScreenMetrics HeadlessScreen() { return {96, 96, 1920, 1080, 32}; }
+ScreenMetrics HeadlessScreen() { return {96, 96, 1920, 1080, 32, 0}; }
 
 int HeadlessFormatCount() { return static_cast<int>(headless::Formats().size()); }
 

@@ -41,13 +41,13 @@ int ResourceDpi(::Display* x) {
 
 ScreenMetrics Measure() {
     const Connection* c = Open();
-    if (!c) return {96, 96, 0, 0, 32};
+    if (!c) return {96, 96, 0, 0, 32, 0};
     const int w = DisplayWidth(c->x, c->screen), h = DisplayHeight(c->x, c->screen);
     // A 24-bit TrueColor screen keeps 32 bits per pixel, as Win32 reports such a screen.
     const int bits = c->depth == 24 ? 32 : c->depth;
-    if (const int dpi = ResourceDpi(c->x)) return {dpi, dpi, w, h, bits};
+    if (const int dpi = ResourceDpi(c->x)) return {dpi, dpi, w, h, bits, 1};
     return {PixelsPerInch(w, DisplayWidthMM(c->x, c->screen)), PixelsPerInch(h, DisplayHeightMM(c->x, c->screen)), w,
-            h, bits};
+            h, bits, 1};
 }
 
 }  // namespace
