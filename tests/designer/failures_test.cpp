@@ -36,6 +36,8 @@ protected:
         ASSERT_EQ(mkfifo(File("fifo.dfm").c_str(), 0600), 0);
         WriteFile(File("sparse.dfm"), "");
         std::filesystem::resize_file(File("sparse.dfm"), std::uintmax_t(1) << 30);  // 1 GiB of holes
+        // The real package cut inside its loadable segments: mapped, it would die by SIGBUS.
+        WriteFile(File("libCut.so"), ReadFile(LUMIVANE_BINARY_DIR "/package/libLumivane.so").substr(0, 30000));
     }
 };
 
@@ -92,6 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "is a character device, not a regular file", "out.png"},
         FailureCase{"FifoAsInput", {"convert", "fifo.dfm", "out.bin"}, "fifo.dfm", "is a FIFO, not a regular file",
                     "out.bin"},
+        FailureCase{"TruncatedPackageInfo", {"info", "./libCut.so"}, "./libCut.so",
+                    "truncated package: the file is 30000 bytes, but its segment", "none"},
         FailureCase{"InputOverTheCap", {"set", "sparse.dfm", "OpenGL1.Width=1", "-o", "out.dfm"}, "sparse.dfm",
                     "is 1073741824 bytes, over the 256 MiB cap for a form file", "out.dfm"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -1,6 +1,7 @@
 // Package modules: search, mapping and reading.
 #include "packages/package_module.hpp"
 
+#include "packages/package_file.hpp"
 #include "packages/package_registry.hpp"
 #include "packages/package_search.hpp"
 #include "vcl/SysUtils.hpp"
@@ -56,6 +57,7 @@ OpenedPackage OpenPackage(const std::string& Request, bool Now) {
         ThrowPackageError(Request, "", PackageFileName(Request) + " was not found in " +
                                            JoinFolders(PackageSearchFolders()));
     }
+    CheckPackageFile(Request, file);
     std::string error;
     ModuleHandle module = OpenModule(file, Now, error);
     if (!module) ThrowPackageError(Request, file, "the module cannot be mapped: " + error);

@@ -30,6 +30,9 @@ class BoundedFile {
 public:
     // Raises EFOpenError: Cannot open file "<path>": <reason>
     BoundedFile(std::string Path, std::uint64_t MaxBytes, const char* What);
+    // Takes over a descriptor that OpenBoundedFile gave, with the size it gave.
+    BoundedFile(int Fd, std::string Path, std::uint64_t Size, std::uint64_t MaxBytes, const char* What)
+        : path_(std::move(Path)), what_(What ? What : ""), maxBytes_(MaxBytes), size_(Size), fd_(Fd) {}
     ~BoundedFile();
     BoundedFile(const BoundedFile&) = delete;
     BoundedFile& operator=(const BoundedFile&) = delete;
