@@ -91,5 +91,21 @@ TEST_F(PackageFileTest, ADeviceAFifoOrAFileOverTheCapIsNoPackage) {
     std::filesystem::remove(huge);
 }
 
+// A loaded package whose file is then cut to nothing (as a rebuild in place does) keeps running:
+// its code and its relocated data no longer come from the file. Mapped from the file, the
+// finalisation below would touch pages the truncation dropped, and die by SIGBUS.
+TEST_F(PackageFileTest, APackageKeepsWorkingWhenItsFileIsTruncatedUnderIt) {
+    const std::string copy = ScratchFolder() + "/libParentCopy.so";
+    std::filesystem::copy_file(TestModulePath("Parent"), copy, std::filesystem::copy_options::overwrite_existing);
+    HMODULE h = LoadPackage(copy);
+    EXPECT_EQ(UnitLog(), "+ParentA\n+Parent\n");
+    std::filesystem::resize_file(copy, 0);
+    EXPECT_EQ(GetPackageInfo(h).Name, "Parent");
+    UnloadPackage(h);
+    EXPECT_EQ(UnitLog(), "+ParentA\n+Parent\n-Parent\n-ParentA\n");
+    EXPECT_EQ(GetLoadedPackages(), loadedBefore);
+    std::filesystem::remove(copy);
+}
+
 }  // namespace
 }  // namespace package_tests

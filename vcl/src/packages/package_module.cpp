@@ -1,6 +1,7 @@
 // Package modules: search, mapping and reading.
 #include "packages/package_module.hpp"
 
+#include "packages/module_memory.hpp"
 #include "packages/package_file.hpp"
 #include "packages/package_registry.hpp"
 #include "packages/package_search.hpp"
@@ -59,8 +60,14 @@ OpenedPackage OpenPackage(const std::string& Request, bool Now) {
     }
     CheckPackageFile(Request, file);
     std::string error;
+    const std::set<std::uintptr_t> before = MappedModuleBases();
     ModuleHandle module = OpenModule(file, Now, error);
     if (!module) ThrowPackageError(Request, file, "the module cannot be mapped: " + error);
+    // What the linker mapped for it now lives in memory of its own: the file may change under it.
+    if (!DetachNewModules(before, error)) {
+        module.Abandon();
+        ThrowPackageError(Request, file, error);
+    }
     OpenedPackage opened = ReadPackageModule(std::move(module), file, Request);
     if (!isPath && !SameName(opened.Record.Name, Request))
         ThrowPackageError(Request, file, "the module holds the package '" + opened.Record.Name + "'");
