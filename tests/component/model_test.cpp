@@ -264,6 +264,29 @@ TEST(OpenGLModel, GenericAccessRefusesValuesOutsideThePropertysType) {
     delete g;
 }
 
+// The range each ordinal type stands for, at both edges: what a value must fit before any setter
+// sees it.
+TEST(OpenGLModel, EachOrdinalTypeRefusesTheFirstValueBeyondEitherEdge) {
+    struct Case {
+        const TTypeInfo* type;
+        long long min, max;
+    } cases[] = {
+        {&TypeInfoShortInt, -128, 127},       {&TypeInfoByte, 0, 255},
+        {&TypeInfoSmallInt, -32768, 32767},   {&TypeInfoWord, 0, 65535},
+        {&TypeInfoInteger, -2147483648LL, 2147483647LL}, {&TypeInfoCardinal, 0, 4294967295LL},
+        {&TypeInfoBoolean, 0, 1},             {&TypeInfoTGLPrintScale, 0, 2},
+        {&TypeInfoTGLFlags, 0, 8191},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(OrdRangeError(c.type, c.min), "") << c.type->Name;
+        EXPECT_EQ(OrdRangeError(c.type, c.max), "") << c.type->Name;
+        const std::string range = " (" + std::to_string(c.min) + ".." + std::to_string(c.max) + ")";
+        EXPECT_NE(std::string(OrdRangeError(c.type, c.min - 1)).find(range), std::string::npos) << c.type->Name;
+        EXPECT_NE(std::string(OrdRangeError(c.type, c.max + 1)).find(range), std::string::npos) << c.type->Name;
+    }
+    EXPECT_EQ(OrdRangeError(&TypeInfoCardinal, -1), "-1 is out of range for a Cardinal (0..4294967295)");
+}
+
 TEST(OpenGLModel, PublishedPropertiesInOrder) {
     const char* expected[] = {
         "Name", "Tag", "Left", "Top", "Width", "Height", "Cursor", "Hint", "HelpContext",
