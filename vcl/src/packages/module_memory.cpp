@@ -1,6 +1,7 @@
 // Anonymous copies of a module's mapped pages.
 #include "packages/module_memory.hpp"
 
+#include <dlfcn.h>
 #include <link.h>
 #include <sys/mman.h>
 #include <sys/uio.h>
@@ -25,16 +26,16 @@ struct Mapping {
     int prot;
 };
 
-// The page span of each module's loadable segments, for the modules not in `before`.
-std::vector<Range> NewModuleSpans(const std::set<std::uintptr_t>& before) {
+// The page span of the loadable segments of the module loaded at `base`.
+std::vector<Range> ModuleSpan(std::uintptr_t base) {
     struct Walk {
-        const std::set<std::uintptr_t>* before;
+        std::uintptr_t base;
         std::vector<Range> spans;
-    } walk{&before, {}};
+    } walk{base, {}};
     dl_iterate_phdr(
         [](dl_phdr_info* info, std::size_t, void* data) {
             auto* w = static_cast<Walk*>(data);
-            if (info->dlpi_addr == 0 || w->before->count(info->dlpi_addr)) return 0;
+            if (info->dlpi_addr != w->base) return 0;
             const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
             Range r{UINTPTR_MAX, 0};
             for (int i = 0; i < info->dlpi_phnum; ++i) {
@@ -44,7 +45,7 @@ std::vector<Range> NewModuleSpans(const std::set<std::uintptr_t>& before) {
                 r.end = std::max<std::uintptr_t>(r.end, (info->dlpi_addr + ph.p_vaddr + ph.p_memsz + page - 1) & ~(page - 1));
             }
             if (r.start < r.end) w->spans.push_back(r);
-            return 0;
+            return 1;
         },
         &walk);
     return walk.spans;
@@ -103,21 +104,10 @@ bool Detach(const Mapping& m, std::string& error) {
 
 }  // namespace
 
-std::set<std::uintptr_t> MappedModuleBases() {
-    std::set<std::uintptr_t> bases;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void* data) {
-            static_cast<std::set<std::uintptr_t>*>(data)->insert(info->dlpi_addr);
-            return 0;
-        },
-        &bases);
-    return bases;
-}
-
-bool DetachNewModules(const std::set<std::uintptr_t>& Before, std::string& Error) {
-    const std::vector<Range> spans = NewModuleSpans(Before);
-    if (spans.empty()) return true;
-    for (const Mapping& m : FileMappingsIn(spans))
+bool DetachModuleFromFile(void* Dl, std::string& Error) {
+    link_map* map = nullptr;
+    if (dlinfo(Dl, RTLD_DI_LINKMAP, &map) != 0 || !map || map->l_addr == 0) return true;  // not a shared object
+    for (const Mapping& m : FileMappingsIn(ModuleSpan(map->l_addr)))
         if (!Detach(m, Error)) return false;
     return true;
 }

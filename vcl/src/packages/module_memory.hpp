@@ -2,20 +2,17 @@
 // is truncated (a package rebuilt in place, a copy cut short), the kernel drops them, even the
 // private pages the dynamic linker relocated, and the next touch ends the process with SIGBUS.
 // Copying a freshly mapped module's pages into anonymous memory with the same protections, in the
-// same place, cuts that tie for the rest of its life.
+// same place, cuts that tie for the rest of its life. Only the package's own module is copied: the
+// libraries it brings with it are the system's, and some are large.
 #pragma once
 
-#include <cstdint>
-#include <set>
 #include <string>
 
 namespace vcl::packages {
 
-// The load addresses of every module mapped now.
-std::set<std::uintptr_t> MappedModuleBases();
-
-// Moves the pages of every module mapped now but not in Before into anonymous memory. False, with
-// Error, when one could not be read whole: its file shrank after it was checked.
-bool DetachNewModules(const std::set<std::uintptr_t>& Before, std::string& Error);
+// Moves the file-backed pages of the module behind the dlopen handle Dl into anonymous memory;
+// pages moved already stay as they are. False, with Error, when they could not be read whole: the
+// file shrank after it was checked.
+bool DetachModuleFromFile(void* Dl, std::string& Error);
 
 }  // namespace vcl::packages

@@ -60,11 +60,10 @@ OpenedPackage OpenPackage(const std::string& Request, bool Now) {
     }
     CheckPackageFile(Request, file);
     std::string error;
-    const std::set<std::uintptr_t> before = MappedModuleBases();
     ModuleHandle module = OpenModule(file, Now, error);
     if (!module) ThrowPackageError(Request, file, "the module cannot be mapped: " + error);
     // What the linker mapped for it now lives in memory of its own: the file may change under it.
-    if (!DetachNewModules(before, error)) {
+    if (!DetachModuleFromFile(module.Get(), error)) {
         module.Abandon();
         ThrowPackageError(Request, file, error);
     }
