@@ -150,6 +150,55 @@ TEST_F(FormFile, RejectedStoredValuesAreDroppedOnLoading) {
     delete back;
 }
 
+// An integer that does not fit its property's type stops the load in either encoding, naming the
+// property, the value and the range; the limits of each type load as written.
+TEST_F(FormFile, IntegersOutsideThePropertysTypeAreRefusedInBothEncodings) {
+    struct Case {
+        const char* line;
+        const char* message;  // empty: it loads
+    } cases[] = {
+        {"GLColorBits = 99999999999", "OpenGL1.GLColorBits: 99999999999 is out of range for a SmallInt (-32768..32767)"},
+        {"GLColorBits = 65568", "OpenGL1.GLColorBits: 65568 is out of range for a SmallInt (-32768..32767)"},
+        {"GLDepthBits = -32769", "OpenGL1.GLDepthBits: -32769 is out of range for a SmallInt (-32768..32767)"},
+        {"Width = 99999999999", "OpenGL1.Width: 99999999999 is out of range for an Integer (-2147483648..2147483647)"},
+        {"Left = -2147483649", "OpenGL1.Left: -2147483649 is out of range for an Integer (-2147483648..2147483647)"},
+        {"Color = $FFFFFFFF", "OpenGL1.Color: 4294967295 is out of range for a TColor (-2147483648..2147483647)"},
+        {"Cursor = -40000", "OpenGL1.Cursor: -40000 is out of range for a TCursor (-32768..32767)"},
+        {"PixelsPerInch = 9223372036854775807",
+         "OpenGL1.PixelsPerInch: 9223372036854775807 is out of range for an Integer (-2147483648..2147483647)"},
+        {"Tag = 2147483647", ""},
+        {"Tag = -2147483648", ""},
+        {"Cursor = -32768", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string("object Form1: TForm\n  object OpenGL1: TOpenGL\n    ") + c.line +
+                                 "\n  end\nend\n";
+        for (const std::string& data : {text, ObjectTextToBinary(text)}) {
+            const bool binary = data.compare(0, 4, "TPF0") == 0;
+            TForm* into = new TForm(nullptr);
+            try {
+                ReadComponentFromString(data, into);
+                EXPECT_EQ(*c.message, '\0') << c.line << (binary ? " (binary)" : " (text)") << " loaded";
+            } catch (const EReadError& e) {
+                EXPECT_EQ(std::string(e.Message), std::string("Error reading ") + c.message)
+                    << (binary ? "binary" : "text");
+                EXPECT_EQ(into->ComponentCount(), 0) << c.line;
+            }
+            delete into;
+        }
+    }
+}
+
+// A form file is read only when it is a regular file within the form-file cap.
+TEST_F(FormFile, ADeviceIsNoFormFile) {
+    try {
+        ReadComponentFile("/dev/zero");
+        ADD_FAILURE() << "/dev/zero was read as a form";
+    } catch (const EFOpenError& e) {
+        EXPECT_EQ(std::string(e.Message), "Cannot open file \"/dev/zero\". It is a character device, not a regular file");
+    }
+}
+
 class HandlerForm : public TForm {
 public:
     explicit HandlerForm(TComponent* owner) : TForm(owner) {

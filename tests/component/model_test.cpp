@@ -217,6 +217,76 @@ TEST(OpenGLModel, GenericAccessGoesThroughTheSetters) {
     delete g;
 }
 
+// A value outside the property's type is refused with the property, the value and the range, and
+// the property keeps what it held; the limits themselves fit.
+TEST(OpenGLModel, GenericAccessRefusesValuesOutsideThePropertysType) {
+    TOpenGL* g = new TOpenGL(nullptr);
+    struct Case {
+        const char* prop;
+        long long value;
+        const char* message;  // empty: the value fits
+    } cases[] = {
+        {"GLColorBits", 99999999999LL, "GLColorBits: 99999999999 is out of range for a SmallInt (-32768..32767)"},
+        {"GLColorBits", 32768, "GLColorBits: 32768 is out of range for a SmallInt (-32768..32767)"},
+        {"GLDepthBits", -32769, "GLDepthBits: -32769 is out of range for a SmallInt (-32768..32767)"},
+        {"Width", 2147483648LL, "Width: 2147483648 is out of range for an Integer (-2147483648..2147483647)"},
+        {"Tag", -2147483649LL, "Tag: -2147483649 is out of range for an Integer (-2147483648..2147483647)"},
+        {"Cursor", 40000, "Cursor: 40000 is out of range for a TCursor (-32768..32767)"},
+        {"Color", 0xFFFFFFFFLL, "Color: 4294967295 is out of range for a TColor (-2147483648..2147483647)"},
+        {"GLPixelType", 2, "GLPixelType: 2 is out of range for a TGLPixelType (0..1)"},
+        {"PrintScale", -1, "PrintScale: -1 is out of range for a TGLPrintScale (0..2)"},
+        {"Align", 1000, "Align: 1000 is out of range for a TAlign (0..5)"},
+        {"Visible", 2, "Visible: 2 is out of range for a Boolean (0..1)"},
+        {"GLFlags", 1LL << 13, "GLFlags: 8192 is out of range for a TGLFlags (0..8191)"},
+        {"GLFlags", -1, "GLFlags: -1 is out of range for a TGLFlags (0..8191)"},
+        {"Tag", 2147483647LL, ""},
+        {"Tag", -2147483648LL, ""},
+    };
+    for (const Case& c : cases) {
+        const long long before = GetOrdProp(g, c.prop);
+        if (!*c.message) {
+            SetOrdProp(g, c.prop, c.value);
+            EXPECT_EQ(GetOrdProp(g, c.prop), c.value) << c.prop;
+            continue;
+        }
+        try {
+            SetOrdProp(g, c.prop, c.value);
+            ADD_FAILURE() << c.prop << " took " << c.value;
+        } catch (const EPropertyError& e) {
+            EXPECT_EQ(std::string(e.Message), c.message);
+        }
+        EXPECT_EQ(GetOrdProp(g, c.prop), before) << c.prop;
+    }
+    // From text the same: decimal or hexadecimal, never cut to 16 bits (65568 would be 32).
+    EXPECT_THROW(SetPropValue(g, "GLColorBits", "65568"), EPropertyError);
+    EXPECT_THROW(SetPropValue(g, "Width", "$100000000"), EPropertyError);
+    EXPECT_EQ(g->GLColorBits(), 32);
+    delete g;
+}
+
+// The range each ordinal type stands for, at both edges: what a value must fit before any setter
+// sees it.
+TEST(OpenGLModel, EachOrdinalTypeRefusesTheFirstValueBeyondEitherEdge) {
+    struct Case {
+        const TTypeInfo* type;
+        long long min, max;
+    } cases[] = {
+        {&TypeInfoShortInt, -128, 127},       {&TypeInfoByte, 0, 255},
+        {&TypeInfoSmallInt, -32768, 32767},   {&TypeInfoWord, 0, 65535},
+        {&TypeInfoInteger, -2147483648LL, 2147483647LL}, {&TypeInfoCardinal, 0, 4294967295LL},
+        {&TypeInfoBoolean, 0, 1},             {&TypeInfoTGLPrintScale, 0, 2},
+        {&TypeInfoTGLFlags, 0, 8191},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(OrdRangeError(c.type, c.min), "") << c.type->Name;
+        EXPECT_EQ(OrdRangeError(c.type, c.max), "") << c.type->Name;
+        const std::string range = " (" + std::to_string(c.min) + ".." + std::to_string(c.max) + ")";
+        EXPECT_NE(std::string(OrdRangeError(c.type, c.min - 1)).find(range), std::string::npos) << c.type->Name;
+        EXPECT_NE(std::string(OrdRangeError(c.type, c.max + 1)).find(range), std::string::npos) << c.type->Name;
+    }
+    EXPECT_EQ(OrdRangeError(&TypeInfoCardinal, -1), "-1 is out of range for a Cardinal (0..4294967295)");
+}
+
 TEST(OpenGLModel, PublishedPropertiesInOrder) {
     const char* expected[] = {
         "Name", "Tag", "Left", "Top", "Width", "Height", "Cursor", "Hint", "HelpContext",

@@ -17,7 +17,7 @@ int RunConvert(const Arguments& Args) {
     if (Args.size() != 2) throw UsageError("convert takes IN and OUT");
     const std::string& in = Args[0];
     const std::string& out = Args[1];
-    std::string bytes = ReadWholeFile(in);
+    std::string bytes = ReadFormFile(in);
     std::string converted;
     bool toBinary = vcl::DetectFormEncoding(bytes) == vcl::FormEncoding::Text;
     try {

@@ -26,7 +26,7 @@ void RegisterFrameworkClasses() {
 }
 
 DesignForm::DesignForm(std::string Path) : path_(std::move(Path)) {
-    std::string bytes = ReadWholeFile(path_);
+    std::string bytes = ReadFormFile(path_);
     try {
         encoding_ = vcl::DetectFormEncoding(bytes);
         vcl::FormObject tree =

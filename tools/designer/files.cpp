@@ -1,26 +1,18 @@
 #include "files.hpp"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <sys/stat.h>
-
+#include <vcl/FormTree.hpp>
 #include <vcl/System.hpp>
 
 #include "designer_error.hpp"
 #include "util/atomic_file.hpp"
+#include "util/bounded_read.hpp"
 
 namespace designer {
 
-std::string ReadWholeFile(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) throw DesignerError(path, std::strerror(errno));
-    if (S_ISDIR(st.st_mode)) throw DesignerError(path, "is a folder, not a file");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw DesignerError(path, std::strerror(errno));
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw DesignerError(path, "read error");
+std::string ReadFormFile(const std::string& path) {
+    std::string bytes, reason;
+    if (!vcl::util::TryReadBoundedFile(path, vcl::kFormMaxFileBytes, "form file", bytes, reason))
+        throw DesignerError(path, reason);
     return bytes;
 }
 

@@ -7,8 +7,9 @@
 
 namespace designer {
 
-// The file's bytes; DesignerError(path, system's reason) when it cannot be read.
-std::string ReadWholeFile(const std::string& path);
+// A form file's bytes. DesignerError(path, reason) when it cannot be read, or is not a regular
+// file, or is over the form-file cap (checked before it is read).
+std::string ReadFormFile(const std::string& path);
 
 // Writes the file atomically; DesignerError(path, reason) on failure.
 void ReplaceFile(const std::string& path, const std::string& bytes);

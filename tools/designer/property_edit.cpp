@@ -115,6 +115,11 @@ AssignResult ApplyAssignment(DesignForm& Form, const PropertyAssignment& A) {
     default: break;
     }
 
+    // A value outside the property's type is refused, never stored cut to the type's width.
+    if (std::optional<long long> asked = RequestedOrdinal(*p, A.value))
+        if (vcl::AnsiString why = vcl::OrdRangeError(p->PropType, *asked); !why.empty())
+            throw DesignerError(Form.Path(), path + ": " + why);
+
     try {
         vcl::AnsiString before = vcl::GetPropValue(c, p->Name);
         vcl::SetPropValue(c, p->Name, A.value);

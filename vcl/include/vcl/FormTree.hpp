@@ -163,6 +163,9 @@ inline bool FormCollection::operator==(const FormCollection& o) const { return i
 inline constexpr int kFormMaxNesting = 64;                            // objects, lists, collections
 inline constexpr std::size_t kFormMaxStringBytes = 16u << 20;         // one string, as UTF-8
 inline constexpr std::size_t kFormMaxBinaryBytes = 64u << 20;         // one binary value
+// A whole form file: room for the largest binary value written out as text (two hex digits a
+// byte, 32 bytes a line). Reading a file checks this before the first byte is read.
+inline constexpr std::size_t kFormMaxFileBytes = 256u << 20;
 
 // --- The tree and the two encodings ---------------------------------------------------------
 FormObject ParseFormText(std::string_view text);

@@ -232,7 +232,8 @@ public:
     // Reads the graphic from the stream's position on; a failed read leaves it as it was.
     virtual void LoadFromStream(TStream& Stream) = 0;
     virtual void SaveToStream(TStream& Stream) = 0;
-    // LoadFromFile raises the file stream's EFOpenError for a file that cannot be opened.
+    // LoadFromFile raises the file stream's EFOpenError for a file that cannot be opened; a
+    // graphic that knows its largest file refuses anything but a regular file within that cap.
     // SaveToFile replaces the file all at once (a temporary beside it, renamed over it): an
     // unwritable path raises EFCreateError and a failed write EWriteError, each naming the file
     // and the system's reason, and any existing file is left intact.
@@ -284,6 +285,9 @@ public:
     // Reads a .bmp file: EInvalidGraphic "Bitmap image is not valid: <reason>" for a malformed,
     // truncated or oversized one, and the bitmap is left as it was.
     void LoadFromStream(TStream& Stream) override;
+    // A regular file of at most 1025 MiB (the largest image the decoder takes, and its headers);
+    // a device, a FIFO or a larger file raises EFOpenError naming the cap before a byte is read.
+    void LoadFromFile(const AnsiString& FileName) override;
     // Writes a .bmp file (BITMAPFILEHEADER, BITMAPINFOHEADER, colour table, bottom-up rows);
     // EInvalidGraphicOperation for an empty bitmap.
     void SaveToStream(TStream& Stream) override;
@@ -292,6 +296,7 @@ public:
 
 private:
     class TBitmapCanvas;
+    void LoadFromBytes(const std::string& Data);  // a whole .bmp file
     void ReplaceHandle(HBITMAP NewHandle, int AWidth, int AHeight, TPixelFormat Format);
 
     int width_ = 0, height_ = 0;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "vcl/System.hpp"
@@ -128,6 +129,22 @@ void SetPropValue(TObject* Instance, const AnsiString& PropName, const AnsiStrin
 bool IsStoredProp(const TObject* Instance, const TPropInfo* Prop);
 bool IsDefaultPropValue(const TObject* Instance, const TPropInfo* Prop);
 
+// The values an ordinal type holds: an integer type's by its OrdType (a SmallInt -32768..32767),
+// an enumeration's ordinals (0..EnumCount-1), a set's member masks (0..2^members-1).
+struct TOrdRange {
+    long long Min;
+    long long Max;
+};
+TOrdRange GetOrdRange(const TTypeInfo* TypeInfo);
+// Why Value does not fit the type, "99999999999 is out of range for a SmallInt (-32768..32767)";
+// empty when it fits.
+AnsiString OrdRangeError(const TTypeInfo* TypeInfo, long long Value);
+// Assigns Value through the property's setter when it fits the property's type, else raises
+// EPropertyError "Name: <why it does not fit>". Every generic assignment (SetOrdProp,
+// SetPropValue, the form reader) goes through here, so no value is stored cut to the type's width;
+// what the setter then does with a value that fits is the class's own business.
+void SetOrdPropValue(TObject* Instance, const TPropInfo& Prop, long long Value);
+
 AnsiString GetEnumName(const TTypeInfo* TypeInfo, int Value);
 int GetEnumValue(const TTypeInfo* TypeInfo, const AnsiString& Name);  // -1 when unknown
 AnsiString SetToString(const TTypeInfo* SetType, long long Mask, bool Brackets = true);
@@ -168,11 +185,26 @@ long long ToOrd(const T& v) {
     else return static_cast<long long>(v);
 }
 
+[[noreturn]] void ThrowFieldRange(long long v);
+
+// The value for a field of type T. Values reach here checked against the property's type
+// information; a field narrower than that type is a fault of the property table, refused rather
+// than stored cut.
 template <class T>
 T FromOrd(long long v) {
-    if constexpr (IsSet<T>::value) return T::FromMask(static_cast<std::uint64_t>(v));
-    else if constexpr (std::is_same_v<T, bool>) return v != 0;
-    else return static_cast<T>(v);  // truncates to the property's width, as the framework does
+    if constexpr (IsSet<T>::value) {
+        const T s = T::FromMask(static_cast<std::uint64_t>(v));
+        if (static_cast<long long>(s.ToMask()) != v) ThrowFieldRange(v);
+        return s;
+    } else if constexpr (std::is_same_v<T, bool>) {
+        return v != 0;
+    } else if constexpr (std::is_enum_v<T>) {
+        if (!std::in_range<std::underlying_type_t<T>>(v)) ThrowFieldRange(v);
+        return static_cast<T>(v);
+    } else {
+        if (!std::in_range<T>(v)) ThrowFieldRange(v);
+        return static_cast<T>(v);
+    }
 }
 
 template <class T> struct SetterArg { using type = T; };

@@ -9,6 +9,7 @@
 #include "vcl/Classes.hpp"
 #include "vcl/Controls.hpp"
 #include "vcl/FormTree.hpp"
+#include "util/bounded_read.hpp"
 
 namespace vcl {
 namespace {
@@ -87,6 +88,13 @@ private:
                          FormValueKindName(v.Kind()) + " for a property of type " + p.PropType->Name + ")");
     }
 
+    // The value must fit the property's type: it is refused rather than stored cut to its width.
+    void AssignOrd(TComponent* c, const TPropInfo& p, long long v) const {
+        if (AnsiString why = OrdRangeError(p.PropType, v); !why.empty())
+            throw EReadError("Error reading " + PathOf(c, p.Name) + ": " + why);
+        p.SetOrd(c, v);
+    }
+
     void ReadProperties(TComponent* c, const FormObject& obj) {
         for (const FormProperty& fp : obj.properties) {
             const TPropInfo* p = GetPropInfo(c, fp.name);
@@ -98,17 +106,17 @@ private:
     void Assign(TComponent* c, const TPropInfo& p, const FormValue& v) {
         switch (p.PropType->Kind) {
         case TTypeKind::tkInteger:
-            if (auto* i = v.As<FormInteger>()) return p.SetOrd(c, i->value);
+            if (auto* i = v.As<FormInteger>()) return AssignOrd(c, p, i->value);
             if (auto* id = v.As<FormIdent>()) {
                 long long n;
-                if (p.PropType->IdentToInt && p.PropType->IdentToInt(id->name, n)) return p.SetOrd(c, n);
+                if (p.PropType->IdentToInt && p.PropType->IdentToInt(id->name, n)) return AssignOrd(c, p, n);
             }
             Invalid(c, p, v);
         case TTypeKind::tkEnumeration:
-            if (auto* b = v.As<FormBoolean>(); b && p.PropType == &TypeInfoBoolean) return p.SetOrd(c, b->value);
+            if (auto* b = v.As<FormBoolean>(); b && p.PropType == &TypeInfoBoolean) return AssignOrd(c, p, b->value);
             if (auto* id = v.As<FormIdent>()) {
                 int e = GetEnumValue(p.PropType, id->name);
-                if (e >= 0) return p.SetOrd(c, e);
+                if (e >= 0) return AssignOrd(c, p, e);
             }
             Invalid(c, p, v);
         case TTypeKind::tkSet:
@@ -119,7 +127,7 @@ private:
                     if (e < 0 || e > 63) Invalid(c, p, v);
                     mask |= 1LL << e;
                 }
-                return p.SetOrd(c, mask);
+                return AssignOrd(c, p, mask);
             }
             Invalid(c, p, v);
         case TTypeKind::tkString:
@@ -183,12 +191,11 @@ TComponent* ReadComponentFromString(const std::string& Data, TComponent* Instanc
 }
 
 TComponent* ReadComponentFile(const AnsiString& FileName, TComponent* Instance, TComponent* Owner) {
-    TFileStream f(FileName, fmOpenRead);
-    return ReadComponentFromString(f.ReadAll(), Instance, Owner);
+    return ReadComponentFromString(util::ReadBoundedFile(FileName, kFormMaxFileBytes, "form file"), Instance, Owner);
 }
 
 TComponent* TStream::ReadComponent(TComponent* Instance) {
-    std::string data = ReadAll();
+    std::string data = util::ReadBoundedStream(*this, kFormMaxFileBytes, "form file");
     std::size_t used = 0;
     FormObject tree = ParseFormBinary(data, &used);
     Seek(static_cast<std::int64_t>(used) - static_cast<std::int64_t>(data.size()), soCurrent);

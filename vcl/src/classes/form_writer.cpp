@@ -5,6 +5,7 @@
 #include "vcl/Classes.hpp"
 #include "vcl/Controls.hpp"
 #include "vcl/FormTree.hpp"
+#include "util/bounded_read.hpp"
 
 namespace vcl {
 namespace {
@@ -125,12 +126,12 @@ void TStream::WriteComponent(TComponent* Instance) {
 }
 
 void ObjectTextToBinary(TStream& Input, TStream& Output) {
-    std::string out = ObjectTextToBinary(std::string_view(Input.ReadAll()));
+    std::string out = ObjectTextToBinary(util::ReadBoundedStream(Input, kFormMaxFileBytes, "form file"));
     Output.WriteBuffer(out.data(), static_cast<long>(out.size()));
 }
 
 void ObjectBinaryToText(TStream& Input, TStream& Output) {
-    std::string out = ObjectBinaryToText(std::string_view(Input.ReadAll()));
+    std::string out = ObjectBinaryToText(util::ReadBoundedStream(Input, kFormMaxFileBytes, "form file"));
     Output.WriteBuffer(out.data(), static_cast<long>(out.size()));
 }
 

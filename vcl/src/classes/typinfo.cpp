@@ -2,6 +2,7 @@
 #include "vcl/TypInfo.hpp"
 
 #include <cctype>
+#include <climits>
 #include <cstring>
 
 #include "vcl/Classes.hpp"
@@ -93,8 +94,55 @@ long long GetOrdProp(const TObject* Instance, const AnsiString& PropName) {
 void SetOrdProp(TObject* Instance, const AnsiString& PropName, long long Value) {
     const TPropInfo& p = Need(Instance, PropName);
     if (!p.SetOrd) throw EPropertyError("Property " + PropName + " is not an ordinal property");
-    p.SetOrd(Instance, Value);
+    SetOrdPropValue(Instance, p, Value);
 }
+
+TOrdRange GetOrdRange(const TTypeInfo* TypeInfo) {
+    constexpr TOrdRange kAny{LLONG_MIN, LLONG_MAX};
+    if (!TypeInfo) return kAny;
+    switch (TypeInfo->Kind) {
+    case TTypeKind::tkEnumeration:
+        if (TypeInfo->EnumNames && TypeInfo->EnumCount > 0) return {0, TypeInfo->EnumCount - 1};
+        break;
+    case TTypeKind::tkSet: {
+        const TTypeInfo* e = TypeInfo->CompType;
+        if (!e || !e->EnumNames || e->EnumCount <= 0) return kAny;
+        if (e->EnumCount >= 63) return {0, LLONG_MAX};
+        return {0, (1LL << e->EnumCount) - 1};
+    }
+    case TTypeKind::tkInteger: break;
+    default: return kAny;
+    }
+    switch (TypeInfo->OrdType) {
+    case TOrdType::otSByte: return {-128, 127};
+    case TOrdType::otUByte: return {0, 255};
+    case TOrdType::otSWord: return {-32768, 32767};
+    case TOrdType::otUWord: return {0, 65535};
+    case TOrdType::otSLong: return {-2147483648LL, 2147483647LL};
+    case TOrdType::otULong: return {0, 4294967295LL};
+    }
+    return kAny;
+}
+
+AnsiString OrdRangeError(const TTypeInfo* TypeInfo, long long Value) {
+    const TOrdRange r = GetOrdRange(TypeInfo);
+    if (Value >= r.Min && Value <= r.Max) return {};
+    const bool vowel = std::strchr("AEIOUaeiou", TypeInfo->Name[0]) != nullptr;
+    return AnsiString::IntToStr(Value) + " is out of range for " + (vowel ? "an " : "a ") + TypeInfo->Name + " (" + AnsiString::IntToStr(r.Min) +
+           ".." + AnsiString::IntToStr(r.Max) + ")";
+}
+
+void SetOrdPropValue(TObject* Instance, const TPropInfo& Prop, long long Value) {
+    if (AnsiString why = OrdRangeError(Prop.PropType, Value); !why.empty())
+        throw EPropertyError(AnsiString(Prop.Name) + ": " + why);
+    Prop.SetOrd(Instance, Value);
+}
+
+namespace detail {
+void ThrowFieldRange(long long v) {
+    throw EPropertyError(AnsiString::IntToStr(v) + " does not fit the field the property stores it in");
+}
+}  // namespace detail
 
 AnsiString GetStrProp(const TObject* Instance, const AnsiString& PropName) {
     const TPropInfo& p = Need(Instance, PropName);
@@ -203,7 +251,7 @@ void SetPropValue(TObject* Instance, const AnsiString& PropName, const AnsiStrin
     switch (p.PropType->Kind) {
     case TTypeKind::tkInteger: {
         long long n = 0;
-        if (p.PropType->IdentToInt && p.PropType->IdentToInt(v, n)) { p.SetOrd(Instance, n); return; }
+        if (p.PropType->IdentToInt && p.PropType->IdentToInt(v, n)) { SetOrdPropValue(Instance, p, n); return; }
         try {
             // Decimal, or hexadecimal after a '$' as form files write it.
             bool hex = !v.empty() && v[0] == '$';
@@ -214,16 +262,16 @@ void SetPropValue(TObject* Instance, const AnsiString& PropName, const AnsiStrin
         } catch (const std::exception&) {
             throw EConvertError("'" + v + "' is not a valid integer value for " + PropName);
         }
-        p.SetOrd(Instance, n);
+        SetOrdPropValue(Instance, p, n);
         return;
     }
     case TTypeKind::tkEnumeration: {
         int e = GetEnumValue(p.PropType, v);
         if (e < 0) throw EConvertError("'" + v + "' is not a valid value for " + PropName);
-        p.SetOrd(Instance, e);
+        SetOrdPropValue(Instance, p, e);
         return;
     }
-    case TTypeKind::tkSet: p.SetOrd(Instance, StringToSet(p.PropType, v)); return;
+    case TTypeKind::tkSet: SetOrdPropValue(Instance, p, StringToSet(p.PropType, v)); return;
     case TTypeKind::tkString: p.SetStr(Instance, Value); return;
     case TTypeKind::tkClass:
     case TTypeKind::tkMethod:

@@ -9,6 +9,7 @@
 #include "graphics/bmp_codec.hpp"
 #include "graphics/pixel_formats.hpp"
 #include "util/atomic_file.hpp"
+#include "util/bounded_read.hpp"
 #include "vcl/Graphics.hpp"
 #include "win32/gdi_bitmap.hpp"
 
@@ -159,7 +160,14 @@ void TBitmap::Assign(TPersistent* Source) {
 }
 
 void TBitmap::LoadFromStream(TStream& Stream) {
-    const std::string data = Stream.ReadAll();
+    LoadFromBytes(util::ReadBoundedStream(Stream, graphics::kMaxBmpFileBytes, "bitmap"));
+}
+
+void TBitmap::LoadFromFile(const AnsiString& FileName) {
+    LoadFromBytes(util::ReadBoundedFile(FileName, graphics::kMaxBmpFileBytes, "bitmap"));
+}
+
+void TBitmap::LoadFromBytes(const std::string& data) {
     const graphics::BmpImage image =
         graphics::DecodeBmp(reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
     TPixelFormat format = pfDevice;

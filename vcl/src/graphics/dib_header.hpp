@@ -31,6 +31,9 @@ constexpr std::size_t kV5HeaderSize = 124;
 // than its own file size justifies.
 constexpr std::int64_t kMaxSide = 32768;
 constexpr std::int64_t kMaxPixels = std::int64_t(1) << 28;
+// The largest .bmp file worth reading: the largest image at 32 bits a pixel (no row of a smaller
+// depth is longer), and 1 MiB for the headers, the colour table and any gap before the pixels.
+constexpr std::uint64_t kMaxBmpFileBytes = std::uint64_t(kMaxPixels) * 4 + (1u << 20);
 
 struct DibFormat {
     int width = 0;

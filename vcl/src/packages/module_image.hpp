@@ -22,6 +22,9 @@ public:
     explicit operator bool() const { return dl_ != nullptr; }
     void* Get() const { return dl_; }
     void Close();
+    // Forgets the module without closing it: for one whose pages cannot be trusted, where running
+    // its finalisation on the way out could fault.
+    void Abandon() { dl_ = nullptr; }
 
 private:
     void* dl_ = nullptr;

@@ -1,6 +1,8 @@
 // Package modules: search, mapping and reading.
 #include "packages/package_module.hpp"
 
+#include "packages/module_memory.hpp"
+#include "packages/package_file.hpp"
 #include "packages/package_registry.hpp"
 #include "packages/package_search.hpp"
 #include "vcl/SysUtils.hpp"
@@ -56,9 +58,15 @@ OpenedPackage OpenPackage(const std::string& Request, bool Now) {
         ThrowPackageError(Request, "", PackageFileName(Request) + " was not found in " +
                                            JoinFolders(PackageSearchFolders()));
     }
+    CheckPackageFile(Request, file);
     std::string error;
     ModuleHandle module = OpenModule(file, Now, error);
     if (!module) ThrowPackageError(Request, file, "the module cannot be mapped: " + error);
+    // What the linker mapped for it now lives in memory of its own: the file may change under it.
+    if (!DetachModuleFromFile(module.Get(), error)) {
+        module.Abandon();
+        ThrowPackageError(Request, file, error);
+    }
     OpenedPackage opened = ReadPackageModule(std::move(module), file, Request);
     if (!isPath && !SameName(opened.Record.Name, Request))
         ThrowPackageError(Request, file, "the module holds the package '" + opened.Record.Name + "'");
