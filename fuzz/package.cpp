@@ -59,6 +59,9 @@ void ReadDirectory(const std::uint8_t* data, std::size_t size) {
 
     vcl::TResourceDirectory dir;
     std::memcpy(&dir, lumivane_package_resources, sizeof dir);
+    // The fuzzer learns the arena's address from the comparisons it sees, so it also writes
+    // absolute pointers; an unaligned entries pointer is left out for the same reason as above.
+    if (reinterpret_cast<std::uintptr_t>(dir.Entries) % alignof(vcl::TResourceEntry)) return;
     const char* entries = reinterpret_cast<const char*>(dir.Entries);
     if (entries >= lumivane_package_resources && entries < lumivane_package_resources + kArena) {
         std::size_t first = static_cast<std::size_t>(entries - lumivane_package_resources);
