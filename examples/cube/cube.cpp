@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
 
 #include <OpenGL.h>
@@ -80,7 +81,7 @@ public:
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int RunCube(int argc, char** argv) {
     int frames = argc > 1 ? std::atoi(argv[1]) : 300;
     std::string out = argc > 2 ? argv[2] : ".";
     Application->Initialize();
@@ -148,4 +149,15 @@ int main(int argc, char** argv) {
     std::printf("\nSaved the form to %s and read it back:\n%s", path.c_str(), text.c_str());
     delete again;
     return 0;
+}
+
+// Whatever fails (no OpenGL on this machine, an unwritable output folder) ends the demo with the
+// reason and a failing status, never with pictures of nothing.
+int main(int argc, char** argv) {
+    try {
+        return RunCube(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "cube: %s\n", e.what());
+        return 1;
+    }
 }

@@ -117,6 +117,9 @@ struct Backend {
 
     // Pixel formats, 1..PixelFormatCount().
     int (*PixelFormatCount)();
+    // Null when OpenGL started (the display is up and offers pixel formats); else why not, as a
+    // whole sentence: what is missing and the Debian packages that provide it. Asking may start it.
+    const char* (*OpenGLUnavailable)();
     bool (*DescribePixelFormat)(int format, PIXELFORMATDESCRIPTOR* out);
 
     // Window surfaces. parent is the surface of the parent window (null for a top-level one);

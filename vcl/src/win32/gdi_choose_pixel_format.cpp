@@ -2,6 +2,7 @@
 #include "backends/backend.hpp"
 #include "win32/dc.hpp"
 #include "win32/last_error.hpp"
+#include "win32/opengl_required.hpp"
 
 namespace vcl {
 namespace {
@@ -84,6 +85,7 @@ int ChoosePixelFormat(HDC hdc, const PIXELFORMATDESCRIPTOR* ppfd) {
     backend.NoteWin32Call(backends::Win32Call::ChoosePixelFormat);
     if (!win32::LookupDC(hdc)) return win32::FailWith(ERROR_INVALID_HANDLE, 0);
     if (!ppfd) return win32::FailWith(ERROR_INVALID_PARAMETER, 0);
+    win32::RequireOpenGL(backend);
     int best = 0;
     PIXELFORMATDESCRIPTOR bestFormat{};
     int count = backend.PixelFormatCount();

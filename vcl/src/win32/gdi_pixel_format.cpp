@@ -5,6 +5,7 @@
 #include "backends/backend.hpp"
 #include "win32/dc.hpp"
 #include "win32/last_error.hpp"
+#include "win32/opengl_required.hpp"
 #include "win32/window.hpp"
 
 namespace vcl {
@@ -26,6 +27,7 @@ BOOL SetPixelFormat(HDC hdc, int format, const PIXELFORMATDESCRIPTOR* /*ppfd*/) 
     win32::Window* w = WindowOfDC(hdc);
     if (!w || !w->surface) return win32::FailWith(ERROR_INVALID_HANDLE, FALSE);
     if (w->pixelFormat) return win32::FailWith(ERROR_INVALID_PIXEL_FORMAT, FALSE);  // one for life
+    win32::RequireOpenGL(backend);
     if (format < 1 || format > backend.PixelFormatCount()) return win32::FailWith(ERROR_INVALID_PIXEL_FORMAT, FALSE);
     if (!backend.SetSurfaceFormat(w->surface, format)) return win32::FailWith(ERROR_INVALID_PIXEL_FORMAT, FALSE);
     w->pixelFormat = format;

@@ -169,7 +169,16 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
     RECT client{X, Y, X + nWidth, Y + nHeight};
     SendMessageA(hwnd, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&client));
     if (!LookupWindow(hwnd)) return nullptr;
-    if (SendMessageA(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
+    LRESULT created;
+    try {
+        created = SendMessageA(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs));
+    } catch (...) {
+        // What the window procedure raised (OpenGL missing for a window that asked for a pixel
+        // format) goes on to the creator, without a half-made window left behind.
+        if (LookupWindow(hwnd)) DestroyWindow(hwnd);
+        throw;
+    }
+    if (created == -1) {
         DestroyWindow(hwnd);
         return nullptr;
     }

@@ -4,8 +4,9 @@
 #include <EGL/eglext.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
+
+#include "backends/egl/egl_start.hpp"
 
 namespace vcl::backends::headless {
 namespace {
@@ -25,15 +26,9 @@ void TerminateAtExit() {
 }
 
 void Initialise() {
-    const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-    if (!clientExtensions || !std::strstr(clientExtensions, "EGL_MESA_platform_surfaceless")) return;
-    auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
-        eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    if (!getPlatformDisplay) return;
-    EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    EGLDisplay display = egl::StartDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY,
+                                           "EGL_MESA_platform_surfaceless");
     if (display == EGL_NO_DISPLAY) return;
-    EGLint major = 0, minor = 0;
-    if (!eglInitialize(display, &major, &minor)) return;
     g_display = display;
     std::atexit(TerminateAtExit);
 }

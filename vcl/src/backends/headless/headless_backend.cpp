@@ -16,6 +16,7 @@
 // shows it (GetSystemMetrics(SM_CMONITORS) is 0).
 #include "backends/headless/headless_backend.hpp"
 
+#include "backends/egl/egl_start.hpp"
 #include "backends/headless/pixel_formats.hpp"
 #include "backends/headless/rendering_context.hpp"
 #include "backends/headless/window_surface.hpp"
@@ -26,6 +27,12 @@ namespace {
 ScreenMetrics HeadlessScreen() { return {96, 96, 1920, 1080, 32, 0}; }
 
 int HeadlessFormatCount() { return static_cast<int>(headless::Formats().size()); }
+
+const char* HeadlessOpenGLUnavailable() {
+    if (!headless::Formats().empty()) return nullptr;
+    if (const char* why = egl::StartFailure()) return why;
+    return egl::NoPixelFormatMessage();
+}
 
 bool HeadlessDescribe(int format, PIXELFORMATDESCRIPTOR* out) {
     const headless::Format* f = headless::FindFormat(format);
@@ -53,6 +60,7 @@ const Backend kHeadless = {
     .name = "headless",
     .GetScreenMetrics = HeadlessScreen,
     .PixelFormatCount = HeadlessFormatCount,
+    .OpenGLUnavailable = HeadlessOpenGLUnavailable,
     .DescribePixelFormat = HeadlessDescribe,
     .CreateSurface = headless::CreateSurface,
     .DestroySurface = headless::DestroySurface,

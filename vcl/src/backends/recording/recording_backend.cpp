@@ -99,6 +99,7 @@ struct RecorderOps {
     static int EventDescriptor() { return W().EventDescriptor(); }
     static bool PumpEvents(void (*deliver)(const WindowEvent&)) { return W().PumpEvents(deliver); }
     static const char* ConnectionError() { return W().ConnectionError(); }
+    static const char* OpenGLUnavailable() { return W().OpenGLUnavailable(); }
     static void SetSurfaceTitle(Surface* s, const char* utf8) { W().SetSurfaceTitle(s, utf8); }
     static void SetSurfaceCursor(Surface* s, PointerShape shape) { W().SetSurfaceCursor(s, shape); }
     static void ActivateSurface(Surface* s) { W().ActivateSurface(s); }
@@ -111,6 +112,7 @@ const Backend RecorderOps::kTable = {
     .name = "recording",
     .GetScreenMetrics = RecorderOps::GetScreenMetrics,
     .PixelFormatCount = RecorderOps::PixelFormatCount,
+    .OpenGLUnavailable = RecorderOps::OpenGLUnavailable,
     .DescribePixelFormat = RecorderOps::DescribePixelFormat,
     .CreateSurface = RecorderOps::CreateSurface,
     .DestroySurface = RecorderOps::DestroySurface,

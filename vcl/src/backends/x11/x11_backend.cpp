@@ -19,6 +19,7 @@
 // The pixel-format list and palette quantisation are shared with the headless backend (../egl).
 #include "backends/x11/x11_backend.hpp"
 
+#include "backends/egl/egl_start.hpp"
 #include "backends/x11/event_pump.hpp"
 #include "backends/x11/pixel_formats.hpp"
 #include "backends/x11/pointer.hpp"
@@ -33,6 +34,9 @@ namespace {
 
 int X11FormatCount() { return static_cast<int>(x11::Formats().size()); }
 
+// This backend exists only where EGL started on the display; it can still offer no format.
+const char* X11OpenGLUnavailable() { return x11::Formats().empty() ? egl::NoPixelFormatMessage() : nullptr; }
+
 bool X11Describe(int format, PIXELFORMATDESCRIPTOR* out) {
     const x11::Format* f = x11::FindFormat(format);
     if (!f || !out) return false;
@@ -46,6 +50,7 @@ const Backend kX11 = {
     .name = "x11",
     .GetScreenMetrics = x11::X11Screen,
     .PixelFormatCount = X11FormatCount,
+    .OpenGLUnavailable = X11OpenGLUnavailable,
     .DescribePixelFormat = X11Describe,
     .CreateSurface = x11::CreateSurface,
     .DestroySurface = x11::DestroySurface,
