@@ -37,14 +37,13 @@ namespace {
 
 static_assert(sizeof(vcl::kResourceDirectorySymbol) == sizeof("lumivane_package_resources"));
 
-// Relocates the pointer-sized field at offset of the arena, once; align: what the pointed-to
-// value needs.
-void Relocate(std::size_t offset, std::vector<bool>& done, std::size_t align = 1) {
+// Relocates the pointer-sized field at offset of the arena, once.
+void Relocate(std::size_t offset, std::vector<bool>& done) {
     if (offset % 8 || offset + 8 > kArena - 1 || done[offset / 8]) return;
     done[offset / 8] = true;
     std::uint64_t v;
     std::memcpy(&v, lumivane_package_resources + offset, sizeof v);
-    if (v == 0 || v >= kArena || v % align) return;
+    if (v == 0 || v >= kArena) return;
     const char* p = lumivane_package_resources + v;
     std::memcpy(lumivane_package_resources + offset, &p, sizeof p);
 }
@@ -53,15 +52,12 @@ void ReadDirectory(const std::uint8_t* data, std::size_t size) {
     std::memset(lumivane_package_resources, 0, kArena);
     std::memcpy(lumivane_package_resources, data, std::min(size, kArena - 1));
     std::vector<bool> done(kArena / 8);
-    // The entries are read in place, where the directory points, and their alignment is not
-    // checked: only an aligned entries pointer is made (an unaligned one stays a wild pointer).
-    Relocate(offsetof(vcl::TResourceDirectory, Entries), done, alignof(vcl::TResourceEntry));
+    Relocate(offsetof(vcl::TResourceDirectory, Entries), done);
 
     vcl::TResourceDirectory dir;
     std::memcpy(&dir, lumivane_package_resources, sizeof dir);
     // The fuzzer learns the arena's address from the comparisons it sees, so it also writes
-    // absolute pointers; an unaligned entries pointer is left out for the same reason as above.
-    if (reinterpret_cast<std::uintptr_t>(dir.Entries) % alignof(vcl::TResourceEntry)) return;
+    // absolute pointers, aligned or not: the reader copies entries out wherever they lie.
     const char* entries = reinterpret_cast<const char*>(dir.Entries);
     if (entries >= lumivane_package_resources && entries < lumivane_package_resources + kArena) {
         std::size_t first = static_cast<std::size_t>(entries - lumivane_package_resources);

@@ -50,12 +50,15 @@ bool ReadResourceTable(void* Dl, ResourceTable& Table, std::string& Error) {
         return false;
     }
     if (dir.Count > 0xFFFF || (dir.Count && !ModuleContains(Dl, dir.Entries)) ||
-        (dir.Count && !ModuleContains(Dl, reinterpret_cast<const char*>(dir.Entries + dir.Count) - 1))) {
+        (dir.Count && !ModuleContains(Dl, reinterpret_cast<const char*>(dir.Entries) + dir.Count * sizeof(TResourceEntry) - 1))) {
         Error = "the resource directory's " + std::to_string(dir.Count) + " entries lie outside the module";
         return false;
     }
     for (std::uint32_t i = 0; i < dir.Count; ++i) {
-        const TResourceEntry& e = dir.Entries[i];
+        // Copied out rather than read in place: a damaged directory may point anywhere, aligned
+        // or not.
+        TResourceEntry e;
+        std::memcpy(&e, reinterpret_cast<const char*>(dir.Entries) + i * sizeof(TResourceEntry), sizeof e);
         ResourceRecord r;
         r.TypeId = e.TypeId;
         r.NameId = e.NameId;
