@@ -61,6 +61,9 @@ void ReadDirectory(const std::uint8_t* data, std::size_t size) {
     const char* entries = reinterpret_cast<const char*>(dir.Entries);
     if (entries >= lumivane_package_resources && entries < lumivane_package_resources + kArena) {
         std::size_t first = static_cast<std::size_t>(entries - lumivane_package_resources);
+        // In a real package the module's bounds are the reader's limit; here the module is this
+        // whole program, so entries that run past the arena would read other globals.
+        if (first + std::size_t{dir.Count} * sizeof(vcl::TResourceEntry) > kArena) return;
         for (std::uint32_t i = 0; i < dir.Count && first + (i + 1) * sizeof(vcl::TResourceEntry) <= kArena; ++i) {
             std::size_t at = first + i * sizeof(vcl::TResourceEntry);
             Relocate(at + offsetof(vcl::TResourceEntry, TypeName), done);
