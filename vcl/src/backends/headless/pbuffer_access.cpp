@@ -12,6 +12,7 @@
 
 #include "backends/egl/reader_binding.hpp"
 #include "backends/headless/egl_display.hpp"
+#include "backends/headless/presentation.hpp"
 #include "util/opaque_pixels.hpp"
 
 #ifndef GL_BGRA
@@ -80,6 +81,17 @@ bool ReadPbufferInto(EGLSurface surface, EGLConfig config, int x, int glY, int w
     if (topDown) glPixelStorei(GL_PACK_INVERT_MESA, GL_FALSE);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     return ok;
+}
+
+bool CopyAncillary(EGLSurface from, EGLSurface to, EGLConfig config, unsigned buffers, int w, int h) {
+    EGLDisplay d = Display();
+    PFNGLBLITFRAMEBUFFERPROC blit = BlitFramebufferEntry();
+    if (d == EGL_NO_DISPLAY || from == EGL_NO_SURFACE || to == EGL_NO_SURFACE || !blit) return false;
+    std::lock_guard<std::mutex> g(g_accessLock);
+    egl::ReaderBinding binding(d, to, from, config);
+    if (!binding.Bound()) return false;
+    blit(0, 0, std::max(w, 1), std::max(h, 1), 0, 0, std::max(w, 1), std::max(h, 1), buffers, GL_NEAREST);
+    return glGetError() == GL_NO_ERROR;
 }
 
 bool ClearPbuffer(EGLSurface surface, EGLConfig config) {

@@ -22,6 +22,10 @@ bool ReadPbuffer(EGLSurface surface, EGLConfig config, int x, int glY, int w, in
 bool ReadPbufferInto(EGLSurface surface, EGLConfig config, int x, int glY, int w, int h,
                      std::uint32_t* dst, int rowPixels, bool topDown);
 
+// Copies the depth and stencil buffers named by buffers (GL_DEPTH_BUFFER_BIT, GL_STENCIL_BUFFER_BIT)
+// of one pbuffer into another of the same config and a size of w x h (presentation.hpp).
+bool CopyAncillary(EGLSurface from, EGLSurface to, EGLConfig config, unsigned buffers, int w, int h);
+
 // Fills the pbuffer with black (new and re-created pbuffers start black, not with leftovers).
 bool ClearPbuffer(EGLSurface surface, EGLConfig config);
 
