@@ -32,10 +32,10 @@
 
 #include <EGL/egl.h>
 #include <GL/gl.h>
-#include <GL/glext.h>
 
-#include <algorithm>
 #include <utility>
+
+#include "backends/egl/surface_copy.hpp"
 
 namespace vcl::backends::headless {
 
@@ -52,27 +52,13 @@ inline GLbitfield AncillaryBuffers(int depthBits, int stencilBits) {
     return (depthBits > 0 ? GL_DEPTH_BUFFER_BIT : 0u) | (stencilBits > 0 ? GL_STENCIL_BUFFER_BIT : 0u);
 }
 
-// glBlitFramebuffer (OpenGL 3.0), looked up once.
-inline PFNGLBLITFRAMEBUFFERPROC BlitFramebufferEntry() {
-    static const auto blit = reinterpret_cast<PFNGLBLITFRAMEBUFFERPROC>(eglGetProcAddress("glBlitFramebuffer"));
-    return blit;
-}
-
-// Copies carry.buffers of from into to, with the carrier current on them (and left so).
-inline bool CarryAncillary(EGLDisplay display, const AncillaryCarry& carry, EGLSurface from, EGLSurface to) {
-    PFNGLBLITFRAMEBUFFERPROC blit = BlitFramebufferEntry();
-    if (!blit || !eglMakeCurrent(display, to, from, carry.carrier)) return false;
-    // Pbuffers are never empty (a 0-sized window keeps a 1 x 1 one).
-    const int w = std::max(carry.width, 1), h = std::max(carry.height, 1);
-    blit(0, 0, w, h, 0, 0, w, h, carry.buffers, GL_NEAREST);
-    return true;
-}
-
 inline bool PresentExchange(EGLDisplay display, EGLContext context, const AncillaryCarry& carry, EGLSurface& back,
                             EGLSurface& front) {
     glFlush();
     std::swap(back, front);
-    bool carried = carry.buffers == 0 || carry.carrier == EGL_NO_CONTEXT || CarryAncillary(display, carry, front, back);
+    const bool carried = carry.buffers == 0 || carry.carrier == EGL_NO_CONTEXT ||
+                         egl::CopySurfaceBuffers(display, carry.carrier, back, front, carry.width, carry.height,
+                                                 carry.buffers);
     return eglMakeCurrent(display, back, back, context) == EGL_TRUE && carried;
 }
 
