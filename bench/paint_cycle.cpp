@@ -59,7 +59,8 @@ struct RawEgl {
         context = eglCreateContext(display, config, EGL_NO_CONTEXT, nullptr);
         carry = {eglCreateContext(display, config, EGL_NO_CONTEXT, nullptr),
                  vcl::backends::headless::AncillaryBuffers(24, 8), w, h};
-        return context != EGL_NO_CONTEXT && carry.carrier != EGL_NO_CONTEXT && eglMakeCurrent(display, back, back, context);
+        return context != EGL_NO_CONTEXT && carry.carrier != EGL_NO_CONTEXT &&
+               eglMakeCurrent(display, back, back, context);
     }
     void Close() {
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);

@@ -95,6 +95,6 @@ TEST_P(DepthAndStencil, SurviveFromOnePaintToTheNext) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buffering, DepthAndStencil, ::testing::Bool(),
-                         [](const auto& info) { return std::string(info.param ? "DoubleBuffered" : "SingleBuffered"); });
+                         [](const auto& info) { return info.param ? "DoubleBuffered" : "SingleBuffered"; });
 
 }  // namespace

@@ -76,8 +76,9 @@ bool ReadCurrentFrame(const PixelSpan& on, int surfaceHeight, int x, int y, std:
     glReadPixels(on.x0, glY, cw, ch, GL_BGRA, GL_UNSIGNED_BYTE, bottomUp.data());
     if (glGetError() != GL_NO_ERROR) return false;
     for (int row = 0; row < ch; ++row) {
-        const std::uint32_t* src = bottomUp.data() + static_cast<std::size_t>(ch - 1 - row) * static_cast<std::size_t>(cw);
-        util::CopyOpaquePixels(src, PixelRow(bgra, strideBytes, on.y0 - y + row) + (on.x0 - x), static_cast<std::size_t>(cw));
+        const std::size_t width = static_cast<std::size_t>(cw);
+        const std::uint32_t* src = bottomUp.data() + static_cast<std::size_t>(ch - 1 - row) * width;
+        util::CopyOpaquePixels(src, PixelRow(bgra, strideBytes, on.y0 - y + row) + (on.x0 - x), width);
     }
     return true;
 }

@@ -86,9 +86,15 @@ bool SwapBuffers(Surface* surface) {
         return true;
     }
     const GLbitfield carried = CarriedBuffers(*s->format);
-    if (here) {
+    if (here && (carried == 0 || t_binding.context->carrier != EGL_NO_CONTEXT)) {
         const AncillaryCarry carry{t_binding.context->carrier, carried, s->width, s->height};
         return PresentExchange(Display(), t_binding.context->egl, carry, s->back, s->front);
+    }
+    if (here) {
+        // A context made for the single-buffered format of the same config has no carrier of its
+        // own: the exchange, then the copy through a reader context.
+        if (!PresentExchange(Display(), t_binding.context->egl, AncillaryCarry{}, s->back, s->front)) return false;
+        return CopyAncillary(s->front, s->back, s->format->config, carried, s->width, s->height);
     }
     // Nobody renders into it on this thread: there is nothing to flush, only the exchange, and the
     // depth and stencil go along through a reader context.

@@ -42,8 +42,9 @@ void UpdateMapping(const Connection& c, WindowSurface& s) {
     XFlush(c.x);
 }
 
-// For a window without a frame of its own: the part of the window that the X server can give back: all of it when it is viewable and on
-// the screen (XGetImage refuses rectangles that leave the screen or a window that is not viewable).
+// For a window without a frame of its own: the part of the window that the X server can give
+// back, all of it when it is viewable and on the screen (XGetImage refuses rectangles that leave
+// the screen or a window that is not viewable).
 PixelSpan ReadablePart(const Connection& c, const WindowSurface& s) {
     XWindowAttributes a{};
     if (!XGetWindowAttributes(c.x, s.window, &a) || a.map_state != IsViewable) return {};
@@ -227,7 +228,8 @@ bool ReadPixels(Surface* surface, int x, int y, int w, int h, std::uint32_t* bgr
     if (!s || !c || !ValidPixelRequest(bgra, w, h, strideBytes)) return false;
     // A single-buffered window shows what was drawn so far, as its drawing would on the screen.
     if (s->format && !s->format->doubleBuffered) PresentSingleBuffered(*s);
-    if (s->format && s->egl != EGL_NO_SURFACE && (s->frame != EGL_NO_SURFACE || s->preserved)) return ReadOwnFrame(*s, x, y, w, h, bgra, strideBytes);
+    if (s->format && s->egl != EGL_NO_SURFACE && (s->frame != EGL_NO_SURFACE || s->preserved))
+        return ReadOwnFrame(*s, x, y, w, h, bgra, strideBytes);
 
     // The part of the request that the server can give back; the rest reads as 0.
     PixelSpan r = Intersect({x, y, x + w, y + h}, ReadablePart(*c, *s));
