@@ -38,6 +38,7 @@ void PaintCycle(benchmark::State& state) {
 struct RawEgl {
     EGLDisplay display = EGL_NO_DISPLAY;
     EGLContext context = EGL_NO_CONTEXT;
+    vcl::backends::headless::AncillaryCarry carry;  // depth and stencil across the exchange
     EGLSurface back = EGL_NO_SURFACE, front = EGL_NO_SURFACE;
 
     bool Open(int w, int h) {
@@ -56,13 +57,17 @@ struct RawEgl {
         back = eglCreatePbufferSurface(display, config, size);
         front = eglCreatePbufferSurface(display, config, size);
         context = eglCreateContext(display, config, EGL_NO_CONTEXT, nullptr);
-        return context != EGL_NO_CONTEXT && eglMakeCurrent(display, back, back, context);
+        carry = {eglCreateContext(display, config, EGL_NO_CONTEXT, nullptr),
+                 vcl::backends::headless::AncillaryBuffers(24, 8), w, h};
+        return context != EGL_NO_CONTEXT && carry.carrier != EGL_NO_CONTEXT &&
+               eglMakeCurrent(display, back, back, context);
     }
     void Close() {
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroySurface(display, back);
         eglDestroySurface(display, front);
         eglDestroyContext(display, context);
+        eglDestroyContext(display, carry.carrier);
     }
 };
 
@@ -77,7 +82,7 @@ void RawLoop(benchmark::State& state) {
         glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
         glClearColor(0.6f, 0.4f, 0.2f, 0.0f);
         glClear(GL_COLOR_BUFFER_BIT);
-        vcl::backends::headless::PresentExchange(egl.display, egl.context, egl.back, egl.front);
+        vcl::backends::headless::PresentExchange(egl.display, egl.context, egl.carry, egl.back, egl.front);
     }
     glFinish();
     egl.Close();

@@ -213,12 +213,12 @@ TEST(X11ConnectionLoss, APaintingProgramLearnsThatItsServerWentAndEndsWithinASec
         int status = 0;
         bool ended = false;
         std::string said;
+        std::string next;  // a line may arrive across several of the short reads
         while (!ended && Clock::now() < deadline) {
             ended = waitpid(painter, &status, WNOHANG) == painter;
-            if (!ended) {
-                std::string next;
-                if (ReadLine(report, &next, std::min(deadline, Clock::now() + std::chrono::milliseconds(10))))
-                    said = next;
+            if (!ended && ReadLine(report, &next, std::min(deadline, Clock::now() + std::chrono::milliseconds(10)))) {
+                said = next;
+                next.clear();
             }
         }
         if (!ended) {
@@ -226,7 +226,7 @@ TEST(X11ConnectionLoss, APaintingProgramLearnsThatItsServerWentAndEndsWithinASec
             waitpid(painter, nullptr, 0);
         }
         std::string rest;
-        if (said.empty()) ReadLine(report, &said, Clock::now() + std::chrono::milliseconds(100));
+        if (said.empty() && ReadLine(report, &next, Clock::now() + std::chrono::milliseconds(100))) said = next;
         close(report);
 
         ASSERT_TRUE(ended) << "the child was still running 1 s after its server went";

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -89,7 +90,7 @@ TEST_F(X11Backend, MovingResizingAndHidingTheControlMoveResizeAndUnmapItsWindow)
     gl->SetVisible(false);
     SyncProduct();
     EXPECT_FALSE(observer.PlacementOf(g).viewable);
-    EXPECT_EQ(ShownColor(gl, 5, 5), clBlack) << "a hidden window shows nothing";
+    EXPECT_EQ(ShownColor(gl, 5, 5), clRed) << "a hidden window still gives its own frame";
     gl->SetVisible(true);
     form->SetVisible(false);
     SyncProduct();
@@ -109,6 +110,114 @@ TEST_F(X11Backend, ASingleBufferedControlShowsWhatItDrew) {
     SyncProduct();
     EXPECT_EQ(observer.ColorAt(XWindowOf(gl), 5, 5), clRed);
     EXPECT_EQ(observer.ColorAt(XWindowOf(gl), 100, 5), kBackground);
+}
+
+// A capture is the control's own frame, read through GL, whatever the screen shows of it: another
+// client's window over it, a part beyond the screen's edge, or no window on the screen at all
+// (hidden by the program, or iconified from outside). Every pixel of the capture is compared.
+class OwnFrameCapture;
+struct Situation {
+    const char* name;
+    bool doubleBuffered;
+    // Puts the control there; returns false when the screen does not show what the case is about.
+    bool (*apply)(OwnFrameCapture& t, XWindowId& other);
+    bool paintsThere;  // whether the case paints a new frame once there (a shown window repaints)
+};
+
+void PrintTo(const Situation& s, std::ostream* os) { *os << s.name; }
+
+class OwnFrameCapture : public X11Backend, public ::testing::WithParamInterface<Situation> {
+protected:
+    // Every pixel of the capture: the left half red, the rest the background.
+    void ExpectFrame(TColor background) {
+        std::unique_ptr<TBitmap> bmp(gl->GetOpenGLBmp());
+        ASSERT_NE(bmp, nullptr);
+        ASSERT_EQ(bmp->Width(), 120);
+        ASSERT_EQ(bmp->Height(), 90);
+        int wrong = 0;
+        for (int y = 0; y < 90; ++y)
+            for (int x = 0; x < 120; ++x) {
+                const TColor want = x < 60 ? clRed : background, got = bmp->Canvas()->Pixels[x][y];
+                if (got != want && wrong++ < 5) ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << got;
+            }
+        EXPECT_EQ(wrong, 0) << "pixels that are not the frame's";
+    }
+
+public:
+    static bool CoveredByAnotherClient(OwnFrameCapture& t, XWindowId& other) {
+        other = t.observer.MakeWindow(0, 0, 400, 300);  // over the whole form
+        t.observer.Map(other);
+        SyncProduct();
+        // The screen shows the other window where the control is (at 40, 60 on the screen).
+        return t.observer.ColorAt(t.observer.Root(), 40 + 5, 60 + 5) == clWhite;
+    }
+
+    static bool HalfOffTheScreen(OwnFrameCapture& t, XWindowId&) {
+        t.form->SetBounds(1280 - 70, 40, 200, 150);  // the control's columns 60 and on lie beyond the edge
+        SyncProduct();
+        // (The other client cannot read beyond the edge: the server refuses it.)
+        const Placement f = t.observer.PlacementOf(XWindowOf(t.form));
+        return f.viewable && f.x + 10 + 60 == 1280;
+    }
+
+    static bool HiddenByTheProgram(OwnFrameCapture& t, XWindowId&) {
+        t.gl->SetVisible(false);
+        SyncProduct();
+        return !t.observer.PlacementOf(XWindowOf(t.gl)).viewable;
+    }
+
+    static bool IconifiedFromOutside(OwnFrameCapture& t, XWindowId&) {
+        t.observer.Unmap(XWindowOf(t.form));
+        SyncProduct();
+        return !t.observer.PlacementOf(XWindowOf(t.gl)).viewable;
+    }
+};
+
+TEST_P(OwnFrameCapture, IsTheControlsOwnFrame) {
+    const Situation& s = GetParam();
+    if (!s.doubleBuffered) {
+        TGLFlags flags = gl->GLFlags();
+        flags >> f_DOUBLEBUFFER;
+        gl->GLFlags(flags);
+    }
+    ShowAndPaint();
+    XWindowId other = 0;
+    const bool there = s.apply(*this, other);
+    if (there) {
+        ExpectFrame(kBackground);
+        if (s.paintsThere) {
+            // A frame painted there is the one captured (GetOpenGLBmp paints before it reads).
+            gl->SetColor(clLime);
+            ExpectFrame(clLime);
+        }
+    }
+    if (other) observer.DestroyWindow(other);
+    EXPECT_TRUE(there) << "the screen does not show the situation";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Situations, OwnFrameCapture,
+    ::testing::Values(Situation{"Covered", true, OwnFrameCapture::CoveredByAnotherClient, true},
+                      Situation{"CoveredSingleBuffered", false, OwnFrameCapture::CoveredByAnotherClient, true},
+                      Situation{"HalfOffTheScreen", true, OwnFrameCapture::HalfOffTheScreen, true},
+                      Situation{"HalfOffTheScreenSingleBuffered", false, OwnFrameCapture::HalfOffTheScreen, true},
+                      Situation{"Hidden", true, OwnFrameCapture::HiddenByTheProgram, false},
+                      Situation{"HiddenSingleBuffered", false, OwnFrameCapture::HiddenByTheProgram, false},
+                      Situation{"Iconified", true, OwnFrameCapture::IconifiedFromOutside, false},
+                      Situation{"IconifiedSingleBuffered", false, OwnFrameCapture::IconifiedFromOutside, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Drawing after the swap goes into the buffer the next frame is drawn in; a capture made then is
+// still the frame on the screen, covered or not.
+TEST_F(X11Backend, DrawingAfterTheSwapIsNotCapturedUntilItIsPresented) {
+    ShowAndPaint();
+    XWindowId other = observer.MakeWindow(0, 0, 400, 300);
+    observer.Map(other);
+    glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    EXPECT_EQ(ShownColor(gl, 100, 10), kBackground);
+    EXPECT_EQ(ShownColor(gl, 10, 10), clRed);
+    observer.DestroyWindow(other);
 }
 
 TEST_F(X11Backend, DestroyingTheFormTakesItsWindowsOffTheServer) {

@@ -28,13 +28,13 @@ EGLContext ReaderFor(EGLDisplay d, EGLConfig config) {
 
 }  // namespace
 
-ReaderBinding::ReaderBinding(EGLDisplay d, EGLSurface surface, EGLConfig config) : display_(d) {
+ReaderBinding::ReaderBinding(EGLDisplay d, EGLSurface draw, EGLSurface read, EGLConfig config) : display_(d) {
     savedContext_ = eglGetCurrentContext();
     savedDraw_ = eglGetCurrentSurface(EGL_DRAW);
     savedRead_ = eglGetCurrentSurface(EGL_READ);
     if (savedContext_ != EGL_NO_CONTEXT) glFlush();
     EGLContext reader = ReaderFor(d, config);
-    bound_ = reader != EGL_NO_CONTEXT && eglMakeCurrent(d, surface, surface, reader);
+    bound_ = reader != EGL_NO_CONTEXT && eglMakeCurrent(d, draw, read, reader);
 }
 
 ReaderBinding::~ReaderBinding() {

@@ -11,7 +11,10 @@ namespace vcl::backends::egl {
 
 class ReaderBinding {
 public:
-    ReaderBinding(EGLDisplay display, EGLSurface surface, EGLConfig config);
+    ReaderBinding(EGLDisplay display, EGLSurface surface, EGLConfig config)
+        : ReaderBinding(display, surface, surface, config) {}
+    // Drawing into draw and reading from read (a copy from one surface into another).
+    ReaderBinding(EGLDisplay display, EGLSurface draw, EGLSurface read, EGLConfig config);
     ~ReaderBinding();
     ReaderBinding(const ReaderBinding&) = delete;
     ReaderBinding& operator=(const ReaderBinding&) = delete;

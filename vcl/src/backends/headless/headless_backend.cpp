@@ -8,8 +8,9 @@
 //   pixel_formats    the Win32 format list of the pbuffer configs (built in ../egl/egl_formats)
 //   window_surface   a window's pbuffers, re-created on resize; reading what the window shows
 //   rendering_context contexts, per-thread binding, SwapBuffers
-//   presentation     what SwapBuffers does at the EGL/GL level (and what a raw loop must repeat)
-//   pbuffer_access   reading and clearing pbuffers with the backend's own context
+//   presentation     what SwapBuffers does at the EGL/GL level (and what a raw loop must repeat):
+//                    colour exchanged, depth and stencil carried over
+//   pbuffer_access   reading, clearing and copying between pbuffers with the backend's own context
 // and, shared with the x11 backend, ../egl/palette_quantize: how a palette format's pixels look
 // through the realised palette.
 // The screen is fictitious: 1920 x 1080 at 96 pixels per inch, 32 bits per pixel, and no monitor

@@ -1,6 +1,7 @@
 // Rendering contexts, binding and presentation of the headless backend.
 #include "backends/headless/rendering_context.hpp"
 
+#include "backends/egl/egl_formats.hpp"
 #include "backends/headless/egl_display.hpp"
 #include "backends/headless/pbuffer_access.hpp"
 #include "backends/headless/presentation.hpp"
@@ -20,6 +21,10 @@ bool BoundHere(const WindowSurface& s) {
     return t_binding.context && t_binding.surfaceSerial == s.serial;
 }
 
+GLbitfield CarriedBuffers(const Format& f) {
+    return f.doubleBuffered ? AncillaryBuffers(f.pfd.cDepthBits, f.pfd.cStencilBits) : 0;
+}
+
 }  // namespace
 
 Context* CreateContext(Surface* surface) {
@@ -28,8 +33,17 @@ Context* CreateContext(Surface* surface) {
     if (!s || !s->format || d == EGL_NO_DISPLAY) return nullptr;
     EGLContext egl = egl::CreateCompatibilityContext(d, s->format->config);
     if (egl == EGL_NO_CONTEXT) return nullptr;
+    EGLContext carrier = EGL_NO_CONTEXT;
+    if (CarriedBuffers(*s->format) != 0) {
+        carrier = egl::CreateCompatibilityContext(d, s->format->config);
+        if (carrier == EGL_NO_CONTEXT) {
+            eglDestroyContext(d, egl);
+            return nullptr;
+        }
+    }
     auto* c = new RenderingContext;
     c->egl = egl;
+    c->carrier = carrier;
     c->format = s->format;
     return c;
 }
@@ -43,6 +57,7 @@ void DeleteContext(Context* context) {
         t_binding = {};
     }
     eglDestroyContext(d, c->egl);
+    if (c->carrier != EGL_NO_CONTEXT) eglDestroyContext(d, c->carrier);
     delete c;
 }
 
@@ -70,10 +85,21 @@ bool SwapBuffers(Surface* surface) {
         if (here) glFlush();
         return true;
     }
-    if (here) return PresentExchange(Display(), t_binding.context->egl, s->back, s->front);
-    // Nobody renders into it on this thread: there is nothing to flush, only the exchange.
+    const GLbitfield carried = CarriedBuffers(*s->format);
+    if (here && (carried == 0 || t_binding.context->carrier != EGL_NO_CONTEXT)) {
+        const AncillaryCarry carry{t_binding.context->carrier, carried, s->width, s->height};
+        return PresentExchange(Display(), t_binding.context->egl, carry, s->back, s->front);
+    }
+    if (here) {
+        // A context made for the single-buffered format of the same config has no carrier of its
+        // own: the exchange, then the copy through a reader context.
+        if (!PresentExchange(Display(), t_binding.context->egl, AncillaryCarry{}, s->back, s->front)) return false;
+        return CopyAncillary(s->front, s->back, s->format->config, carried, s->width, s->height);
+    }
+    // Nobody renders into it on this thread: there is nothing to flush, only the exchange, and the
+    // depth and stencil go along through a reader context.
     std::swap(s->back, s->front);
-    return true;
+    return carried == 0 || CopyAncillary(s->front, s->back, s->format->config, carried, s->width, s->height);
 }
 
 void RebindAfterRecreate(const WindowSurface& s) {

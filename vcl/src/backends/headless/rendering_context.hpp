@@ -10,6 +10,9 @@ namespace vcl::backends::headless {
 
 struct RenderingContext : Context {
     EGLContext egl = EGL_NO_CONTEXT;
+    // Copies depth and stencil across a swap (presentation.hpp); only for double-buffered formats
+    // that have either, else EGL_NO_CONTEXT.
+    EGLContext carrier = EGL_NO_CONTEXT;
     const Format* format = nullptr;
 };
 

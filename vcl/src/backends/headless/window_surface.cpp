@@ -13,7 +13,6 @@
 #include "backends/headless/pbuffer_access.hpp"
 #include "backends/headless/rendering_context.hpp"
 #include "backends/read_pixels.hpp"
-#include "util/opaque_pixels.hpp"
 
 namespace vcl::backends::headless {
 namespace {
@@ -111,24 +110,9 @@ bool ReadPixels(Surface* surface, int x, int y, int w, int h, std::uint32_t* bgr
     const PixelSpan on = s->format ? Intersect({x, y, x + w, y + h}, {0, 0, s->width, s->height}) : PixelSpan{};
     ClearOutside(bgra, strideBytes, x, y, w, h, on);
     if (on.Empty()) return true;
-    const int x0 = on.x0, y0 = on.y0, x1 = on.x1, y1 = on.y1, cw = x1 - x0, ch = y1 - y0;
-
-    // Straight into the caller's rows: rows that go down in memory (a bottom-up destination) are
-    // GL's own order, rows that go up need the driver to turn them as it reads. Otherwise through
-    // a bottom-up copy. Either way the fourth byte ends up 0.
-    std::uint32_t* first = PixelRow(bgra, strideBytes, y0 - y) + (x0 - x);
-    std::uint32_t* last = PixelRow(bgra, strideBytes, y1 - 1 - y) + (x0 - x);
-    bool downwards = strideBytes < 0;
-    if (!ReadPbufferInto(s->front, s->format->config, x0, s->height - y1, cw, ch, downwards ? last : first,
-                         std::abs(strideBytes) / 4, !downwards)) {
-        std::vector<std::uint32_t> bottomUp(static_cast<std::size_t>(cw) * static_cast<std::size_t>(ch));
-        if (!ReadPbuffer(s->front, s->format->config, x0, s->height - y1, cw, ch, bottomUp.data())) return false;
-        for (int row = 0; row < ch; ++row) {
-            const std::uint32_t* src = bottomUp.data() + static_cast<std::size_t>(ch - 1 - row) * static_cast<std::size_t>(cw);
-            util::CopyOpaquePixels(src, PixelRow(bgra, strideBytes, y0 - y + row) + (x0 - x), static_cast<std::size_t>(cw));
-        }
-    }
-    egl::QuantizeThroughPalette(*s->format, s->palette, first, cw, ch, strideBytes);
+    if (!ReadPbufferFrame(s->front, s->format->config, s->height, on, x, y, bgra, strideBytes)) return false;
+    std::uint32_t* first = PixelRow(bgra, strideBytes, on.y0 - y) + (on.x0 - x);
+    egl::QuantizeThroughPalette(*s->format, s->palette, first, on.x1 - on.x0, on.y1 - on.y0, strideBytes);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "backends/egl/reader_binding.hpp"
+#include "backends/x11/presented_frame.hpp"
 #include "backends/x11/x_connection.hpp"
 
 namespace vcl::backends::x11 {
@@ -21,8 +22,6 @@ struct ThreadBinding {
 };
 thread_local ThreadBinding t_binding;
 
-std::mutex g_readerLock;  // reader contexts are used one at a time
-
 bool BoundHere(const WindowSurface& s) {
     return t_binding.context && t_binding.surfaceSerial == s.serial;
 }
@@ -35,10 +34,14 @@ bool SingleBuffered(const WindowSurface& s) { return s.format && !s.format->doub
 bool Present(const Connection& c, WindowSurface& s) {
     if (s.egl == EGL_NO_SURFACE || ConnectionBroken(c)) return false;
     const EGLDisplay d = c.egl;
-    if (BoundHere(s)) return eglSwapBuffers(d, s.egl) == EGL_TRUE;
-    std::lock_guard<std::mutex> g(g_readerLock);
+    const bool kept = KeepPresentedFrame(d, s);
+    // The copy's binding of the window surface asks the server about the window: its requests may
+    // be the first to find the server gone.
+    if (ConnectionBroken(c)) return false;
+    if (BoundHere(s)) return eglSwapBuffers(d, s.egl) == EGL_TRUE && kept;
+    std::lock_guard<std::mutex> g(ReaderLock());
     egl::ReaderBinding binding(d, s.egl, s.format->config);
-    return binding.Bound() && eglSwapBuffers(d, s.egl) == EGL_TRUE;
+    return binding.Bound() && eglSwapBuffers(d, s.egl) == EGL_TRUE && kept;
 }
 
 // A thread that stops rendering into a single-buffered surface shows what it drew there.

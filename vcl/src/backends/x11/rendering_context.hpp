@@ -5,6 +5,9 @@
 // so its surface keeps its buffer across presentations (EGL_BUFFER_PRESERVED) and is presented
 // when it is flushed through SwapBuffers, when its thread binds something else, and before it is
 // read: what it shows is then what was drawn.
+//
+// Before it presents, a double-buffered window keeps a copy of the frame for captures
+// (presented_frame.hpp).
 #pragma once
 
 #include <EGL/egl.h>

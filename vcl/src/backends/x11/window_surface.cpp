@@ -11,6 +11,7 @@
 
 #include "backends/egl/palette_quantize.hpp"
 #include "backends/read_pixels.hpp"
+#include "backends/x11/presented_frame.hpp"
 #include "backends/x11/rendering_context.hpp"
 #include "backends/x11/surface_registry.hpp"
 #include "backends/x11/top_level.hpp"
@@ -41,8 +42,9 @@ void UpdateMapping(const Connection& c, WindowSurface& s) {
     XFlush(c.x);
 }
 
-// The part of the window that the X server can give back: all of it when it is viewable and on
-// the screen (XGetImage refuses rectangles that leave the screen or a window that is not viewable).
+// For a window without a frame of its own: the part of the window that the X server can give
+// back, all of it when it is viewable and on the screen (XGetImage refuses rectangles that leave
+// the screen or a window that is not viewable).
 PixelSpan ReadablePart(const Connection& c, const WindowSurface& s) {
     XWindowAttributes a{};
     if (!XGetWindowAttributes(c.x, s.window, &a) || a.map_state != IsViewable) return {};
@@ -76,11 +78,27 @@ void CopyImageRows(XImage* image, int w, int h, std::uint32_t* dst, int strideBy
     }
 }
 
-EGLSurface CreateEglSurface(const Connection& c, const Format& f, ::Window window) {
+// Makes the window's EGL surface; preserved says whether its buffer survives presentations. A
+// single-buffered format draws into what it shows, so its drawing must survive each presentation;
+// a double-buffered one keeps the frame it presented for captures. (With Mesa's software
+// rasteriser the buffer is only copied into the window, so keeping it costs nothing.)
+// What the window presented last (a single-buffered one: what was drawn), from its own buffers: the
+// request's part on the window is read, the rest reads as 0; a palette format's pixels as the
+// realised palette shows them.
+bool ReadOwnFrame(WindowSurface& s, int x, int y, int w, int h, std::uint32_t* bgra, int strideBytes) {
+    const PixelSpan on = Intersect({x, y, x + w, y + h}, {0, 0, s.width, s.height});
+    ClearOutside(bgra, strideBytes, x, y, w, h, on);
+    if (on.Empty()) return true;
+    if (!ReadPresentedFrame(s, on, x, y, bgra, strideBytes)) return false;
+    std::uint32_t* first = PixelRow(bgra, strideBytes, on.y0 - y) + (on.x0 - x);
+    egl::QuantizeThroughPalette(*s.format, s.palette, first, on.x1 - on.x0, on.y1 - on.y0, strideBytes);
+    return true;
+}
+
+EGLSurface CreateEglSurface(const Connection& c, const Format& f, ::Window window, bool& preserved) {
     const EGLint attribs[] = {EGL_RENDER_BUFFER, EGL_BACK_BUFFER, EGL_NONE};
     EGLSurface egl = eglCreateWindowSurface(c.egl, f.config, static_cast<EGLNativeWindowType>(window), attribs);
-    // A single-buffered format draws into what it shows: its buffer must survive each presentation.
-    if (egl != EGL_NO_SURFACE && !f.doubleBuffered) eglSurfaceAttrib(c.egl, egl, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED);
+    preserved = egl != EGL_NO_SURFACE && eglSurfaceAttrib(c.egl, egl, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED);
     return egl;
 }
 
@@ -127,6 +145,7 @@ void DestroySurface(Surface* surface) {
     if (const Connection* c = Open()) {
         if (s->TopLevel()) TearDownTopLevel(*s);
         if (s->egl != EGL_NO_SURFACE) eglDestroySurface(c->egl, s->egl);
+        if (s->frame != EGL_NO_SURFACE) eglDestroySurface(c->egl, s->frame);
         // A child whose parent went first is already gone with it; the error that says so is dropped.
         XDestroyWindow(c->x, s->window);
         XFlush(c->x);
@@ -162,8 +181,12 @@ bool ResizeSurface(Surface* surface, int width, int height) {
     // like a new one it starts black. (A window may have one EGL surface at a time.)
     ReleaseBeforeRecreate(*s);
     eglDestroySurface(c->egl, s->egl);
-    s->egl = CreateEglSurface(*c, *s->format, s->window);
+    s->egl = CreateEglSurface(*c, *s->format, s->window, s->preserved);
     RebindAfterRecreate(*s);
+    if (s->frame != EGL_NO_SURFACE) {
+        eglDestroySurface(c->egl, s->frame);
+        s->frame = MakeFrameStore(c->egl, *s->format, width, height);
+    }
     return s->egl != EGL_NO_SURFACE;
 }
 
@@ -189,9 +212,12 @@ bool SetSurfaceFormat(Surface* surface, int format) {
     const Format* f = FindFormat(format);
     const Connection* c = Open();
     if (!s || !f || !c || s->format) return false;
-    EGLSurface egl = CreateEglSurface(*c, *f, s->window);
+    bool preserved = false;
+    EGLSurface egl = CreateEglSurface(*c, *f, s->window, preserved);
     if (egl == EGL_NO_SURFACE) return false;
     s->egl = egl;
+    s->preserved = preserved;
+    if (f->doubleBuffered) s->frame = MakeFrameStore(c->egl, *f, s->width, s->height);
     s->format = f;
     return true;
 }
@@ -200,7 +226,10 @@ bool ReadPixels(Surface* surface, int x, int y, int w, int h, std::uint32_t* bgr
     WindowSurface* s = AsWindowSurface(surface);
     const Connection* c = Open();
     if (!s || !c || !ValidPixelRequest(bgra, w, h, strideBytes)) return false;
+    // A single-buffered window shows what was drawn so far, as its drawing would on the screen.
     if (s->format && !s->format->doubleBuffered) PresentSingleBuffered(*s);
+    if (s->format && s->egl != EGL_NO_SURFACE && (s->frame != EGL_NO_SURFACE || s->preserved))
+        return ReadOwnFrame(*s, x, y, w, h, bgra, strideBytes);
 
     // The part of the request that the server can give back; the rest reads as 0.
     PixelSpan r = Intersect({x, y, x + w, y + h}, ReadablePart(*c, *s));

@@ -1,7 +1,9 @@
 // An x11 window's drawable: an X window inside its parent's (a top-level one on the root window),
 // made with the screen's default visual and mapped while the Win32 window is shown and not empty.
 // Its pixel format gives it an EGL window surface; Mesa presents into the X window on
-// eglSwapBuffers. What the window shows is read back from the X server.
+// eglSwapBuffers. A capture reads the window's own frame through GL (presented_frame.hpp), whether
+// another window covers it, it lies partly off the screen, or it is hidden or iconified. A window
+// without a pixel format has no frame of its own; what it shows is read back from the X server.
 //
 // Every window hears its exposures and the pointer and keyboard in it; a top-level one also its
 // own structure (where it is, whether it is mapped) and the focus, and takes part in the window
@@ -48,6 +50,11 @@ struct WindowSurface : Surface {
     ::XIC inputContext = nullptr;   // a top-level window's, when an input method opened
     const Format* format = nullptr;
     EGLSurface egl = EGL_NO_SURFACE;
+    // Whether the EGL surface keeps its buffer across presentations; a config that cannot leaves
+    // the buffer undefined after a swap, and the window is then read from the X server instead.
+    bool preserved = false;
+    // A double-buffered window's copy of the frame it presented last (presented_frame.hpp).
+    EGLSurface frame = EGL_NO_SURFACE;
     std::vector<PALETTEENTRY> palette;  // the realised palette
 
     bool TopLevel() const { return topLevelWindow == window; }

@@ -7,6 +7,7 @@
 //                     the loss of the server, after which nothing reaches Xlib or EGL
 //   pixel_formats     the Win32 formats of the window configs of the default visual
 //   window_surface    X windows placed, sized and mapped as the Win32 windows; reading them back
+//   presented_frame   the frame a window presented, kept for captures and read through GL
 //   surface_registry  the surfaces by their X windows, for the pump
 //   rendering_context contexts, per-thread binding, presentation
 //   event_pump        the server's events as WindowEvents (the list of what is delivered)
@@ -16,7 +17,8 @@
 //                     activation
 //   pointer           cursor shapes and where the pointer is
 //   screen            the screen's size, depth and resolution
-// The pixel-format list and palette quantisation are shared with the headless backend (../egl).
+// The pixel-format list, palette quantisation and reading frames through GL are shared with the
+// headless backend (../egl).
 #include "backends/x11/x11_backend.hpp"
 
 #include "backends/egl/egl_start.hpp"
