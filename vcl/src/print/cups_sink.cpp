@@ -50,8 +50,8 @@ Connected ConnectTo(const std::string& name, int timeoutSeconds) {
         if (cupsCopyDest(found, 0, &copy) == 1) c.dest.reset(copy);
     }
     cupsFreeDests(count, dests);
-    if (!c.dest || c.http.TimedOut())
-        throw EPrinter(PrinterMessage(name, Failed(c.http, "the print spooler does not know this printer", "not found")));
+    if (c.http.TimedOut()) throw EPrinter(PrinterMessage(name, cups::NoAnswer(c.http.TimeoutSeconds())));
+    if (!c.dest) throw EPrinter(PrinterMessage(name, "the print spooler does not know this printer"));
     return c;
 }
 
