@@ -2,6 +2,9 @@
 // (paired_timing.hpp):
 //   GetOpenGLBmp      vs a paint plus glReadPixels of the same size into a preallocated buffer
 //   SaveToFile        vs write(2) of the same number of bytes
+//   SaveToFile        vs the same write(2) made durable as SaveToFile makes it (fsync(2) of the
+//                     file, rename(2), fsync(2) of the folder): the first pair shows what
+//                     durability costs, the second what is left of the path's own cost
 //   Print (file printer, fit to a 600-dpi page) vs cairo embedding the same image in a one-page PDF
 // Prints the ratios, and the printed PDF's size against the zlib-compressed image bytes.
 #include <benchmark/benchmark.h>
@@ -104,6 +107,28 @@ void Save(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 
+void SaveDurably(benchmark::State& state) {
+    Scene& s = TheScene();
+    std::unique_ptr<TBitmap> bmp(s.gl->GetOpenGLBmp());
+    const std::string path = (kDir / "save.bmp").string(), raw = (kDir / "raw.bin").string(),
+                      temp = (kDir / ".raw.bin.tmp").string();
+    bmp->SaveToFile(path);
+    const std::vector<char> bytes(fs::file_size(path), 'x');
+    paired::Run(
+        state, 6, [&] { bmp->SaveToFile(path); },
+        [&] {
+            int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+            if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || ::fsync(fd) != 0)
+                state.SkipWithError("write");
+            ::close(fd);
+            if (::rename(temp.c_str(), raw.c_str()) != 0) state.SkipWithError("rename");
+            int folder = ::open(kDir.c_str(), O_RDONLY | O_DIRECTORY);
+            ::fsync(folder);
+            ::close(folder);
+        });
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+
 // The page of the file printer: 8 x 11 in at 600 dpi.
 constexpr int kPageW = 4800, kPageH = 6600;
 
@@ -150,6 +175,7 @@ void Print(benchmark::State& state) {
 // Each runs long enough for some 40 counted runs or more of each side.
 BENCHMARK(Capture)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(Save)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(SaveDurably)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(Print)->Unit(benchmark::kMillisecond)->MinTime(8.0);
 
 // The zlib-compressed size of the picture's 24-bit pixels, against which the PDF is measured.
@@ -179,6 +205,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintCounter("GetOpenGLBmp / paint + glReadPixels:", "Capture/min_time:3.000", "ratio");
     reporter.PrintCounter("SaveToFile / write(2):", "Save/min_time:3.000", "ratio");
+    reporter.PrintCounter("SaveToFile / write(2) + fsync + rename:", "SaveDurably/min_time:3.000", "ratio");
     reporter.PrintCounter("Print / cairo PDF:", "Print/min_time:8.000", "ratio");
     std::string pdf = (kDir / "print.pdf").string();
     if (fs::exists(pdf)) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "print/cups_sink.hpp"
 #include "print/destinations.hpp"
 #include "print/print_job.hpp"
 #include "print_test_support.hpp"
@@ -221,5 +222,80 @@ INSTANTIATE_TEST_SUITE_P(
                       GoneCase{"StoppedBeforeEndDoc", true, false, "Connection refused"},
                       GoneCase{"NoSocketAtAll", false, true, "No such file or directory"}),
     [](const ::testing::TestParamInfo<GoneCase>& i) { return std::string(i.param.name); });
+
+// A spooler that stops answering (SIGSTOP of this program's cupsd), with the timeout set to one
+// second: each request gives up after it with a message that says so, wherever the spooler hangs.
+class CupsSpoolerFrozen : public CupsSpooler {
+protected:
+    static constexpr int kTimeout = 1;
+    std::string NoAnswer() const {
+        return "the print spooler at " + spooler_->Socket() + " did not answer in " + std::to_string(kTimeout) + " s";
+    }
+    void TearDown() override { CupsSink::jobCreatedHook = nullptr; }
+};
+
+TEST_F(CupsSpoolerFrozen, ListingAndStartingADocumentGiveUpAfterTheTimeout) {
+    Destination queue = Find(spooler_->Queue());
+    queue.spoolerTimeoutSeconds = kTimeout;
+    TestSpooler::Frozen frozen(*spooler_);
+    ASSERT_TRUE(frozen.Stopped());
+
+    DestinationList list = ListDestinations(DefaultFilePrinterSettings(), kTimeout);
+    EXPECT_FALSE(list.schedulerAnswered);
+    EXPECT_EQ(list.schedulerError, NoAnswer());
+    ASSERT_EQ(list.items.size(), 1u);
+    EXPECT_EQ(list.items[0].kind, DestinationKind::File);
+
+    std::string message;
+    try {
+        PrintJob job(queue, UniqueTitle("frozen"));
+        ADD_FAILURE() << "the document was started";
+    } catch (const vcl::EPrinter& e) {
+        message = e.what();
+    }
+    EXPECT_EQ(message, "Printer \"" + spooler_->Queue() + "\": " + NoAnswer());
+}
+
+// The spooler stops once the job exists, before its document arrives: the job cannot be cancelled
+// then, and is cancelled by the first request that finds the spooler answering again.
+TEST_F(CupsSpoolerFrozen, AJobLeftBehindIsCancelledWhenTheSpoolerAnswersAgain) {
+    Destination queue = Find(spooler_->Queue());
+    queue.spoolerTimeoutSeconds = kTimeout;
+    auto before = spooler_->Jobs(spooler_->Queue(), "all");
+    TestSpooler::Frozen frozen(*spooler_, false);  // running until the job exists
+    int createdJob = 0;
+    CupsSink::jobCreatedHook = [&](int jobId) {
+        createdJob = jobId;
+        frozen.Freeze();
+        EXPECT_TRUE(frozen.Stopped());
+    };
+    std::string message;
+    {
+        PrintJob job(queue, UniqueTitle("frozenjob"));
+        job.Document().FillRect(0, 0, 600, 600, 0xFF0000);
+        try {
+            job.End();
+            ADD_FAILURE() << "no EPrinter";
+        } catch (const vcl::EPrinter& e) {
+            message = e.what();
+        }
+    }
+    ASSERT_GT(createdJob, 0);
+    const std::string jobName = spooler_->Queue() + "-" + std::to_string(createdJob);
+    EXPECT_NE(message.find(NoAnswer()), std::string::npos) << message;
+    EXPECT_NE(message.find("job " + std::to_string(createdJob) + " is cancelled when the spooler answers again"),
+              std::string::npos)
+        << message;
+
+    frozen.Thaw();
+    EXPECT_EQ(spooler_->Jobs(spooler_->Queue(), "not-completed"), std::vector<std::string>{jobName})
+        << "the job waits for its document until someone asks the spooler again";
+    DestinationList list = ListDestinations(DefaultFilePrinterSettings(), kTimeout);
+    EXPECT_TRUE(list.schedulerAnswered) << list.schedulerError;
+    EXPECT_TRUE(spooler_->Jobs(spooler_->Queue(), "not-completed").empty());
+    auto all = spooler_->Jobs(spooler_->Queue(), "all");
+    EXPECT_EQ(all.size(), before.size() + 1);
+    EXPECT_NE(std::find(all.begin(), all.end(), jobName), all.end());
+}
 
 }  // namespace

@@ -86,4 +86,28 @@ TEST_F(PrinterOnSpooler, ARefusedJobRaisesEPrinterAtEndDocAndLeavesThePrinterIdl
     EXPECT_TRUE(spooler_->Jobs(spooler_->RefusingQueue(), "not-completed").empty());
 }
 
+// The spooler's timeout is the printer object's: 30 s unless set, and what a spooler that stops
+// answering (SIGSTOP of this program's cupsd) is given before BeginDoc or Refresh gives up on it.
+TEST_F(PrinterOnSpooler, ASpoolerThatDoesNotAnswerFailsAfterThePrintersTimeout) {
+    TPrinter printer;
+    EXPECT_EQ(printer.SpoolerTimeout(), 30);
+    for (int bad : {0, -5}) EXPECT_THROW(printer.SetSpoolerTimeout(bad), EPrinter) << bad;
+    printer.SetSpoolerTimeout(2);
+    EXPECT_EQ(printer.SpoolerTimeout(), 2);
+    ASSERT_EQ(printer.Printers()[printer.PrinterIndex()], spooler_->Queue());
+
+    TestSpooler::Frozen frozen(*spooler_);
+    ASSERT_TRUE(frozen.Stopped());
+    try {
+        printer.BeginDoc();
+        FAIL() << "BeginDoc raised nothing";
+    } catch (const EPrinter& e) {
+        EXPECT_EQ(std::string(e.what()), "Printer \"" + spooler_->Queue() + "\": the print spooler at " +
+                                             spooler_->Socket() + " did not answer in 2 s");
+    }
+    EXPECT_FALSE(printer.Printing());
+    printer.Refresh();  // the spooler's queues are gone from the list; the file printer stays
+    EXPECT_EQ(printer.Printers(), std::vector<AnsiString>{"PDF File"});
+}
+
 }  // namespace

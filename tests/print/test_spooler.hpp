@@ -3,6 +3,7 @@
 // runs, CUPS_SERVER points at its socket.
 #pragma once
 
+#include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -73,6 +74,29 @@ public:
     const std::string& Output() const { return output_; }
 
     void UseInEnvironment() const { setenv("CUPS_SERVER", socket_.c_str(), 1); }
+
+    // Stops the scheduler (SIGSTOP) while frozen, as a spooler that hangs: its socket still
+    // takes connections, and nothing answers them. Thawed (SIGCONT) at the latest when it goes.
+    class Frozen {
+    public:
+        explicit Frozen(const TestSpooler& s, bool now = true)
+            : pid_(std::atoi(ReadFile(s.dir_ + "/cupsd.pid").c_str())) {
+            if (now) Freeze();
+        }
+        ~Frozen() { Thaw(); }
+        Frozen(const Frozen&) = delete;
+        Frozen& operator=(const Frozen&) = delete;
+        bool Stopped() const { return stopped_; }
+        void Freeze() { stopped_ = pid_ > 0 && ::kill(pid_, SIGSTOP) == 0; }
+        void Thaw() {
+            if (stopped_) ::kill(pid_, SIGCONT);
+            stopped_ = false;
+        }
+
+    private:
+        pid_t pid_;
+        bool stopped_ = false;
+    };
 
     // Job names ("queue-N") that lpstat lists for a queue; which = "not-completed" or "completed".
     std::vector<std::string> Jobs(const std::string& queue, const char* which) const {

@@ -83,6 +83,13 @@ public:
     AnsiString Title() const;
     void SetTitle(const AnsiString& Value);
 
+    // How long, in seconds, each request to the spooler waits for an answer (30 by default). A
+    // spooler that does not answer in time raises EPrinter "... the print spooler at <where> did
+    // not answer in <seconds> s"; a job it held by then is cancelled when it answers again. Raises
+    // EPrinter for a value that is not positive.
+    int SpoolerTimeout() const;
+    void SetSpoolerTimeout(int Seconds);
+
     TFilePrinterSetup FilePrinter() const;
     // Raises EPrinter for a resolution or page size that is not positive, or while printing.
     void SetFilePrinter(const TFilePrinterSetup& Setup);

@@ -2,6 +2,7 @@
 // from the type information, then in either encoding.
 #include <algorithm>
 
+#include "util/atomic_file.hpp"
 #include "vcl/Classes.hpp"
 #include "vcl/Controls.hpp"
 #include "vcl/FormTree.hpp"
@@ -116,8 +117,8 @@ std::string WriteComponentToString(TComponent* Root, TFormFileEncoding Encoding)
 
 void WriteComponentFile(const AnsiString& FileName, TComponent* Root, TFormFileEncoding Encoding) {
     std::string data = WriteComponentToString(Root, Encoding);
-    TFileStream f(FileName, fmCreate);
-    f.WriteBuffer(data.data(), static_cast<long>(data.size()));
+    // Replaced whole or not at all: a full disk leaves the form file that was there.
+    util::WriteFileAtomically(FileName, data.data(), data.size());
 }
 
 void TStream::WriteComponent(TComponent* Instance) {

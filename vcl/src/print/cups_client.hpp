@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "print/destination.hpp"
+
 namespace vcl::print::cups {
 
 struct HttpClose { void operator()(http_t* h) const { httpClose(h); } };
@@ -17,13 +19,35 @@ using Http = std::unique_ptr<http_t, HttpClose>;
 using Dest = std::unique_ptr<cups_dest_t, DestFree>;
 using DestInfo = std::unique_ptr<cups_dinfo_t, DestInfoFree>;
 
-// How long to wait for a scheduler that does not answer at once (a refused connection or a missing
-// socket fails immediately).
-inline constexpr int kConnectTimeoutMs = 5000;
+// A connection to the scheduler on which every libcups request, the connection itself included,
+// waits at most timeoutSeconds for the scheduler to answer (or to take more of a request) and then
+// fails, with TimedOut() set.
+class Connection {
+public:
+    explicit operator bool() const { return http_ != nullptr; }
+    http_t* get() const { return http_.get(); }
+    bool TimedOut() const { return *timedOut_; }
+    int TimeoutSeconds() const { return timeoutSeconds_; }
+
+private:
+    friend Connection ConnectScheduler(std::string& reason, int timeoutSeconds);
+    Http http_;
+    int timeoutSeconds_ = kDefaultSpoolerTimeoutSeconds;
+    std::unique_ptr<bool> timedOut_ = std::make_unique<bool>(false);  // libcups's callback keeps its address
+};
 
 // Connects to the scheduler named by CUPS_SERVER or the client configuration, read afresh on every
-// call so that a changed environment takes effect. On failure returns null and sets `reason`.
-Http ConnectScheduler(std::string& reason);
+// call so that a changed environment takes effect. On failure the connection is null, `reason`
+// says why, and TimedOut() tells a scheduler that did not answer in time. Jobs left to cancel
+// (CancelWhenBack) are cancelled first on a connection that answers.
+Connection ConnectScheduler(std::string& reason, int timeoutSeconds);
+
+// "the print spooler at <scheduler> did not answer in <seconds> s"
+std::string NoAnswer(int timeoutSeconds);
+
+// Remembers a job that could not be cancelled because the scheduler did not answer: the next
+// connection to the same scheduler that answers cancels it.
+void CancelWhenBack(const std::string& queue, int jobId);
 
 // The scheduler as CUPS_SERVER/the client configuration name it (a socket path or host), for messages.
 std::string SchedulerName();

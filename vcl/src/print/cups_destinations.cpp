@@ -79,8 +79,9 @@ PageGeometry Geometry(const cups_size_t& size, int dpiX, int dpiY) {
     return g;
 }
 
-Destination Describe(http_t* http, cups_dest_t* dest) {
+Destination Describe(http_t* http, cups_dest_t* dest, int timeoutSeconds) {
     Destination d;
+    d.spoolerTimeoutSeconds = timeoutSeconds;
     d.kind = DestinationKind::Cups;
     d.name = dest->instance ? std::string(dest->name) + "/" + dest->instance : std::string(dest->name);
     d.isSpoolerDefault = dest->is_default != 0;
@@ -100,17 +101,23 @@ Destination Describe(http_t* http, cups_dest_t* dest) {
 
 }  // namespace
 
-CupsListing ListCupsDestinations() {
+CupsListing ListCupsDestinations(int timeoutSeconds) {
     CupsListing listing;
-    cups::Http http = cups::ConnectScheduler(listing.error);
+    cups::Connection http = cups::ConnectScheduler(listing.error, timeoutSeconds);
     listing.scheduler = cups::SchedulerName();
     if (!http) return listing;
-    listing.schedulerAnswered = true;
 
     cups_dest_t* dests = nullptr;
     int count = cupsGetDests2(http.get(), &dests);
-    for (int i = 0; i < count; ++i) listing.destinations.push_back(Describe(http.get(), &dests[i]));
+    for (int i = 0; i < count && !http.TimedOut(); ++i)
+        listing.destinations.push_back(Describe(http.get(), &dests[i], http.TimeoutSeconds()));
     cupsFreeDests(count, dests);
+    if (http.TimedOut()) {  // a scheduler that stopped answering half-way lists nothing
+        listing.destinations.clear();
+        listing.error = cups::NoAnswer(http.TimeoutSeconds());
+        return listing;
+    }
+    listing.schedulerAnswered = true;
     return listing;
 }
 

@@ -19,7 +19,8 @@ struct CupsListing {
 // default resolution (printer-resolution-default). The media is the user's default (lpoptions),
 // else the printer's media-default, else the locale's paper (A4, or Letter where the locale uses
 // it), with the printer's margins for that size, or none when the printer does not list it. Without
-// a reported resolution, 300 dpi.
-CupsListing ListCupsDestinations();
+// a reported resolution, 300 dpi. Each request waits at most timeoutSeconds for an answer; a
+// scheduler that does not answer in time lists nothing, as if it were not there.
+CupsListing ListCupsDestinations(int timeoutSeconds);
 
 }  // namespace vcl::print

@@ -7,6 +7,9 @@
 
 namespace vcl::print {
 
+// How long a spooler request waits for an answer unless the printer object says otherwise.
+inline constexpr int kDefaultSpoolerTimeoutSeconds = 30;
+
 enum class DestinationKind { Cups, File };
 
 struct Destination {
@@ -18,6 +21,7 @@ struct Destination {
     std::string media;                // media name, e.g. "iso_a4_210x297mm"; empty when not reported
     PageGeometry page;                // default media and resolution
     std::string outputPath;           // the file printer's output file
+    int spoolerTimeoutSeconds = kDefaultSpoolerTimeoutSeconds;  // TPrinter's SpoolerTimeout
 };
 
 }  // namespace vcl::print

@@ -6,8 +6,8 @@
 
 namespace vcl::print {
 
-DestinationList ListDestinations(const FilePrinterSettings& filePrinter) {
-    CupsListing cups = ListCupsDestinations();
+DestinationList ListDestinations(const FilePrinterSettings& filePrinter, int timeoutSeconds) {
+    CupsListing cups = ListCupsDestinations(timeoutSeconds);
     DestinationList list;
     list.schedulerAnswered = cups.schedulerAnswered;
     list.scheduler = cups.scheduler;

@@ -17,6 +17,7 @@ struct DestinationList {
     std::string schedulerError;
 };
 
-DestinationList ListDestinations(const FilePrinterSettings& filePrinter);
+// Spooler requests wait at most timeoutSeconds for an answer.
+DestinationList ListDestinations(const FilePrinterSettings& filePrinter, int timeoutSeconds = kDefaultSpoolerTimeoutSeconds);
 
 }  // namespace vcl::print

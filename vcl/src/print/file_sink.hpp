@@ -1,10 +1,12 @@
-// Writes the document to a file atomically: into a temporary file in the target's folder, renamed
-// over the target when the document is complete. A failure leaves any existing file untouched.
+// Writes the document to a file the way the platform writes every file (util/atomic_file.hpp):
+// replaced when the document is complete, a failure leaving any existing file untouched; a link
+// followed, a device written in place.
 #pragma once
 
 #include <string>
 
 #include "print/print_sink.hpp"
+#include "util/atomic_file.hpp"
 
 namespace vcl::print {
 
@@ -24,8 +26,7 @@ private:
 
     std::string printer_;
     std::string path_;
-    std::string temp_;
-    int fd_ = -1;
+    util::AtomicFile file_;
     int writeErrno_ = 0;
 };
 

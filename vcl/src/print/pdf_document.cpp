@@ -17,11 +17,15 @@ namespace vcl::print {
 
 namespace {
 
-// A copy of a source rectangle that a page shows.
+// A copy of a source rectangle that a page shows, in CAIRO_FORMAT_RGB24 rows.
 struct Picture {
-    util::PixelMemory pixels;  // CAIRO_FORMAT_RGB24 rows
+    util::PixelMemory pixels;
     int width, height, stride;
 };
+
+const cairo_user_data_key_t kPictureKey{};
+
+void FreePicture(void* picture) { delete static_cast<Picture*>(picture); }
 
 cairo_status_t WriteToWriter(void* closure, const unsigned char* data, unsigned int length) {
     auto* writer = static_cast<PdfDocument::Writer*>(closure);
@@ -46,24 +50,38 @@ std::unique_ptr<Picture> CopyPicture(const graphics::DibFormat& format, const st
     return picture;
 }
 
-// A picture as cairo reads it, whenever it does (a raster-source pattern's callbacks).
-cairo_surface_t* AcquirePicture(cairo_pattern_t*, void* data, cairo_surface_t*, const cairo_rectangle_int_t*) {
-    const auto* p = static_cast<const Picture*>(data);
-    return cairo_image_surface_create_for_data(p->pixels.data(), CAIRO_FORMAT_RGB24, p->width, p->height, p->stride);
+// An image surface over the picture's rows that owns them: they go when cairo's last reference to
+// the surface does, so cairo never reads memory that is gone, however long it keeps the surface.
+// Null (the picture freed) when cairo cannot make the surface.
+cairo_surface_t* SurfaceOwning(std::unique_ptr<Picture> picture) {
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(picture->pixels.data(), CAIRO_FORMAT_RGB24,
+                                                                   picture->width, picture->height, picture->stride);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(surface, &kPictureKey, picture.get(), FreePicture) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    picture.release();
+    return surface;
 }
-void ReleasePicture(cairo_pattern_t*, void*, cairo_surface_t* surface) { cairo_surface_destroy(surface); }
 
 }  // namespace
 
 struct PdfDocument::Cairo {
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
-    // The pictures placed on the pages (see DrawImage). Members go after the destructor's body,
-    // so these outlive the document that reads them.
-    std::vector<std::unique_ptr<Picture>> pictures;
+    // The pictures of the page being drawn (see DrawImage), held until the page is finished: the
+    // page's recording keeps snapshots of them, and a surface let go while a snapshot of it lives
+    // is first copied whole into fresh memory.
+    std::vector<cairo_surface_t*> pagePictures;
+    void ReleasePictures() {
+        for (cairo_surface_t* picture : pagePictures) cairo_surface_destroy(picture);
+        pagePictures.clear();  // keeps its capacity for the next page
+    }
     ~Cairo() {
         if (cr) cairo_destroy(cr);
         if (surface) cairo_surface_destroy(surface);
+        ReleasePictures();
     }
 };
 
@@ -92,6 +110,7 @@ std::string PdfDocument::Error() const {
 
 void PdfDocument::NewPage() {
     cairo_show_page(cairo_->cr);
+    cairo_->ReleasePictures();
     ++pages_;
 }
 
@@ -99,37 +118,30 @@ bool PdfDocument::DrawImage(const graphics::DibFormat& format, const std::uint8_
                             int sh, int dx, int dy, int dw, int dh) {
     if (!bits || format.width <= 0 || format.height <= 0 || sw <= 0 || sh <= 0 || dw == 0 || dh == 0) return false;
     if (sx < 0 || sy < 0 || sw > format.width - sx || sh > format.height - sy) return false;
-    // The caller may free the DIB as soon as this returns, but cairo reads the pixels only when
-    // the document is finished: the page gets a copy, which the document keeps. It reaches cairo
-    // as a raster source, which cairo reads when it needs the pixels; an image surface would get
-    // a snapshot that copies it all again when the surface goes.
-    std::unique_ptr<Picture> picture;
+    // The caller may free the DIB as soon as this returns, but cairo reads the pixels when the
+    // page is finished: the page gets a copy, in picture memory that the next print reuses, as an
+    // image surface that owns it.
+    cairo_surface_t* picture = nullptr;
     try {
-        cairo_->pictures.reserve(cairo_->pictures.size() + 1);  // so that keeping it cannot fail
-        picture = CopyPicture(format, bits, sx, sy, sw, sh);
+        cairo_->pagePictures.reserve(cairo_->pagePictures.size() + 1);  // so that keeping it cannot fail
+        std::unique_ptr<Picture> copy = CopyPicture(format, bits, sx, sy, sw, sh);
+        if (copy) picture = SurfaceOwning(std::move(copy));
     } catch (const std::bad_alloc&) {
         return false;
     }
     if (!picture) return false;
-    cairo_pattern_t* source = cairo_pattern_create_raster_source(picture.get(), CAIRO_CONTENT_COLOR, sw, sh);
-    cairo_raster_source_pattern_set_acquire(source, AcquirePicture, ReleasePicture);
-    cairo_pattern_set_filter(source, CAIRO_FILTER_NEAREST);
-    cairo_pattern_set_extend(source, CAIRO_EXTEND_NONE);
-    if (cairo_pattern_status(source) != CAIRO_STATUS_SUCCESS) {
-        cairo_pattern_destroy(source);
-        return false;
-    }
-    cairo_->pictures.push_back(std::move(picture));
+    cairo_->pagePictures.push_back(picture);
     cairo_t* cr = cairo_->cr;
     cairo_save(cr);
     cairo_rectangle(cr, dx, dy, dw, dh);
     cairo_clip(cr);
     cairo_translate(cr, dx, dy);
     cairo_scale(cr, static_cast<double>(dw) / sw, static_cast<double>(dh) / sh);
-    cairo_set_source(cr, source);
+    cairo_set_source_surface(cr, picture, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_NONE);
     cairo_paint(cr);
     cairo_restore(cr);
-    cairo_pattern_destroy(source);
     return true;
 }
 
@@ -146,6 +158,7 @@ bool PdfDocument::Finish(std::string& reason) {
     finished_ = true;
     cairo_show_page(cairo_->cr);
     cairo_surface_finish(cairo_->surface);
+    cairo_->ReleasePictures();
     reason = Error();
     return reason.empty();
 }
@@ -154,6 +167,7 @@ void PdfDocument::Discard() {
     finished_ = true;
     writer_ = nullptr;
     cairo_surface_finish(cairo_->surface);
+    cairo_->ReleasePictures();
 }
 
 }  // namespace vcl::print

@@ -39,7 +39,7 @@ TPrinter::~TPrinter() {
 }
 
 void TPrinter::State::Enumerate() {
-    list = print::ListDestinations(filePrinter);
+    list = print::ListDestinations(filePrinter, spoolerTimeout);
     names.clear();
     for (const print::Destination& d : list.items) names.emplace_back(d.name);
     enumerated = true;
@@ -68,7 +68,9 @@ void TPrinter::State::SyncDC() {
 void TPrinter::BeginDoc() {
     State& s = *state_;
     if (s.job) Fail("Printing in progress");
-    auto job = std::make_unique<print::PrintJob>(s.Destination(), s.title);
+    print::Destination destination = s.Destination();
+    destination.spoolerTimeoutSeconds = s.spoolerTimeout;  // as it is now, whenever the list was read
+    auto job = std::make_unique<print::PrintJob>(destination, s.title);
     s.job = std::move(job);
     s.aborted = false;
     s.pageNumber = 1;
@@ -151,6 +153,13 @@ void TPrinter::Refresh() {
 int TPrinter::FilePrinterIndex() {
     state_->EnsureEnumerated();
     return static_cast<int>(state_->list.items.size()) - 1;
+}
+
+int TPrinter::SpoolerTimeout() const { return state_->spoolerTimeout; }
+
+void TPrinter::SetSpoolerTimeout(int Seconds) {
+    if (Seconds <= 0) throw EPrinter("the print spooler's timeout must be a positive number of seconds");
+    state_->spoolerTimeout = Seconds;
 }
 
 AnsiString TPrinter::Title() const { return state_->title; }

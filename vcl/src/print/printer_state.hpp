@@ -22,6 +22,7 @@ struct TPrinter::State {
     std::vector<AnsiString> names;
     bool enumerated = false;
     int index = -1;  // -1: the default printer
+    int spoolerTimeout = print::kDefaultSpoolerTimeoutSeconds;
 
     AnsiString title;
     std::unique_ptr<print::PrintJob> job;
