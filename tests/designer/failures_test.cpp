@@ -127,6 +127,7 @@ protected:
 };
 
 TEST_F(DesignerInputCap, ADeviceOrAFileOverTheCapIsRefusedBeforeItIsRead) {
+    if (testsupport::kAddressSanitizer) GTEST_SKIP() << "the peak would be AddressSanitizer's shadow memory";
     WriteFile(File("sparse.dfm"), "");
     std::filesystem::resize_file(File("sparse.dfm"), std::uintmax_t(1) << 30);
     for (const char* input : {"/dev/zero", "sparse.dfm"}) {

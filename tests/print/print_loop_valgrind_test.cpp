@@ -49,6 +49,7 @@ TEST(PrintLoopUnderValgrind, NoInvalidAccessAndNoDefiniteLeak) {
         PrintLoop(std::getenv(kLoopVariable));
         return;
     }
+    if (testsupport::kAddressSanitizer) GTEST_SKIP() << "valgrind cannot run a program built with AddressSanitizer";
     if (RunCommand("command -v valgrind").status != 0) GTEST_SKIP() << "valgrind is not installed";
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     CommandResult r = RunCommand(std::string(kLoopVariable) + "=" + Quote(dir.File("loop.pdf")) +

@@ -13,6 +13,20 @@
 
 namespace testsupport {
 
+// Built with AddressSanitizer (the second CI pass): tools that watch a program's memory from
+// outside (valgrind, a child's peak RSS) measure the sanitizer's shadow memory there, not ours.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 // A private folder (test programs run in parallel), removed with its contents afterwards.
 class TempDir {
 public:
