@@ -18,6 +18,18 @@ namespace {
 
 int Shell(const std::string& cmd) { return std::system((cmd + " >" + "/dev/null 2>&1").c_str()); }
 
+// What a command writes on stdout, without the last newline.
+std::string Output(const std::string& cmd) {
+    std::string text;
+    if (FILE* pipe = popen(cmd.c_str(), "r")) {
+        char buffer[4096];
+        while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
+        pclose(pipe);
+    }
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+}
+
 // The first ```cpp block after the README's "## Using the control" heading, made a program: its
 // #include lines stay at file scope, every other line becomes the body of main. Empty when the
 // README has no such block.
@@ -67,6 +79,24 @@ TEST_F(Install, TreeHoldsHeadersLibrariesAndPackageFiles) {
     EXPECT_TRUE(fs::exists(prefix_ / "lib/libLumivane.so"));
     EXPECT_TRUE(fs::exists(prefix_ / "lib/cmake/Lumivane/LumivaneConfig.cmake"));
     EXPECT_TRUE(fs::exists(prefix_ / "lib/pkgconfig/lumivane.pc"));
+    EXPECT_TRUE(fs::exists(prefix_ / "include/lumivane/Version.h"));
+}
+
+// Both libraries are named by major.minor, the ABI a program is linked against, and the
+// pkg-config file states the project's version.
+TEST_F(Install, LibrariesAndPkgConfigCarryTheVersion) {
+    ASSERT_TRUE(installed_);
+    std::string version = LUMIVANE_PROJECT_VERSION;
+    std::string soversion = version.substr(0, version.rfind('.'));
+    for (const char* library : {"VCL35", "Lumivane"}) {
+        std::string file = (prefix_ / "lib" / ("lib" + std::string(library) + ".so")).string();
+        std::string soname = Output("objdump -p '" + file + "' | awk '$1 == \"SONAME\" { print $2 }'");
+        EXPECT_EQ(soname, "lib" + std::string(library) + ".so." + soversion) << file;
+        EXPECT_TRUE(fs::exists(prefix_ / "lib" / soname)) << soname;
+    }
+    std::string env = "PKG_CONFIG_PATH='" + (prefix_ / "lib/pkgconfig").string() + "' ";
+    EXPECT_EQ(Output(env + "pkg-config --modversion lumivane"), version);
+    EXPECT_EQ(Shell(env + "pkg-config --exact-version=" + version + " lumivane"), 0);
 }
 
 TEST(InstallReadme, UsingTheControlHoldsAProgramBody) {
@@ -81,10 +111,10 @@ TEST_F(Install, CMakePackageBuildsAnOutsideProgram) {
     fs::path build = root_ / "cmake-build";
     std::string configure = "cmake -S '" LUMIVANE_SOURCE_DIR "/tests/install/outside' -B '" + build.string() +
                             "' -DCMAKE_PREFIX_PATH='" + prefix_.string() + "' -DREADME_SNIPPET='" +
-                            snippet_.string() + "'";
+                            snippet_.string() + "' -DEXPECTED_VERSION=" LUMIVANE_PROJECT_VERSION;
     ASSERT_EQ(Shell(configure), 0) << configure;
     ASSERT_EQ(Shell("cmake --build '" + build.string() + "'"), 0) << "cmake --build '" << build.string() << "'";
-    EXPECT_EQ(Shell("'" + (build / "outside").string() + "'"), 0);
+    EXPECT_EQ(Shell("'" + (build / "outside").string() + "' " LUMIVANE_PROJECT_VERSION), 0);
     EXPECT_EQ(Shell("'" + (build / "snippet").string() + "'"), 0) << "the README's example failed when run";
 }
 
@@ -97,7 +127,7 @@ TEST_F(Install, PkgConfigBuildsAnOutsideProgram) {
         std::string cmd = env + "c++ '" + source.string() + "' -o '" + exe.string() + "' $(" + env +
                           "pkg-config --cflags --libs lumivane) -Wl,-rpath,'" + (prefix_ / "lib").string() + "'";
         ASSERT_EQ(Shell(cmd), 0) << cmd;
-        EXPECT_EQ(Shell("'" + exe.string() + "'"), 0) << exe.string();
+        EXPECT_EQ(Shell("'" + exe.string() + "' " LUMIVANE_PROJECT_VERSION), 0) << exe.string();
     }
 }
 
