@@ -132,3 +132,35 @@ TEST_F(Install, PkgConfigBuildsAnOutsideProgram) {
 }
 
 }  // namespace
+
+namespace {
+
+// An installation moved as a whole keeps finding its packages: a program linked only to VCL35,
+// with LUMIVANE_PACKAGE_PATH unset, loads the Lumivane package from the moved library folder,
+// and the designer's "not found" names every folder it looked in, the moved ones among them.
+TEST(InstallMoved, FindsItsPackagesWhereItNowIs) {
+    fs::path root = fs::temp_directory_path() / ("lumivane-moved-" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    fs::path first = root / "first", moved = root / "elsewhere/moved";
+    ASSERT_EQ(Shell("cmake --install '" LUMIVANE_BINARY_DIR "' --prefix '" + first.string() + "'"), 0);
+    std::string build = "c++ -std=c++20 '" LUMIVANE_SOURCE_DIR "/tests/install/relocated/load_package.cpp' -o '" +
+                        (first / "bin/load_package").string() + "' -I'" + (first / "include").string() + "' -L'" +
+                        (first / "lib").string() + "' -lVCL35 -Wl,-rpath,'$ORIGIN/../lib'";
+    ASSERT_EQ(Shell(build), 0) << build;
+    fs::create_directories(moved.parent_path());
+    fs::rename(first, moved);
+
+    std::string run = "env -u LUMIVANE_PACKAGE_PATH LUMIVANE_BACKEND=headless ";
+    std::string loaded = Output(run + "'" + (moved / "bin/load_package").string() + "'");
+    EXPECT_EQ(loaded, fs::canonical(moved / "lib").string() + "/libLumivane.so");
+
+    std::string message = Output(run + "'" + (moved / "bin/lumivane-designer").string() + "' info NoSuchPackage 2>&1");
+    EXPECT_NE(message.find("libNoSuchPackage.so was not found in"), std::string::npos) << message;
+    for (const fs::path& folder : {moved / "bin", moved / "lib"})
+        EXPECT_NE(message.find(fs::canonical(folder).string()), std::string::npos) << folder << " in: " << message;
+    EXPECT_EQ(message.find(first.string()), std::string::npos) << message;
+    fs::remove_all(root);
+}
+
+}  // namespace
