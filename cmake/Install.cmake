@@ -1,9 +1,11 @@
 # Installs the headers, both packages' libraries, a CMake package (find_package(Lumivane) gives
-# Lumivane::Lumivane and Lumivane::VCL35) and the pkg-config file lumivane.pc.
+# Lumivane::Lumivane and Lumivane::VCL35; find_package(Lumivane 0.1) accepts any 0.1.x) and the
+# pkg-config file lumivane.pc, both carrying the project's version, as does <lumivane/Version.h>.
 include(CMakePackageConfigHelpers)
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/vcl/include/vcl DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/component/OpenGL.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(FILES ${PROJECT_BINARY_DIR}/include/lumivane/Version.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/lumivane)
 install(TARGETS VCL35 Lumivane EXPORT LumivaneTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "designer_error.hpp"
+#include "packages/package_search.hpp"
 
 namespace designer {
 namespace {
@@ -31,16 +32,23 @@ std::vector<vcl::TPalettePage> Added(const std::vector<vcl::TPalettePage>& befor
 
 std::string ResolvePackage(const std::string& Name) {
     if (Name.find('/') != std::string::npos || !vcl::FindPackageFile(Name).empty()) return Name;
+    // Beyond LoadPackage's folders the designer looks beside itself: the build tree's package
+    // folder, and the installation's library folder.
+    std::vector<std::string> searched = vcl::packages::PackageSearchFolders();
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    std::string file = vcl::packages::PackageFileName(Name);
     if (!ec) {
-        fs::path file = "lib" + Name + ".so";
-        for (const fs::path& candidate : {exe.parent_path() / ".." / ".." / "package" / file,  // build tree
-                                          exe.parent_path() / ".." / "lib" / file}) {         // installation
+        for (const fs::path& folder : {exe.parent_path() / ".." / ".." / "package",  // build tree
+                                       exe.parent_path() / ".." / "lib"}) {         // installation
+            fs::path candidate = folder / file;
             if (fs::exists(candidate, ec)) return candidate.lexically_normal().string();
+            std::string shown = fs::weakly_canonical(folder, ec).string();
+            if (ec) shown = folder.lexically_normal().string();
+            if (std::find(searched.begin(), searched.end(), shown) == searched.end()) searched.push_back(shown);
         }
     }
-    return Name;  // LoadPackage then says where it looked
+    throw DesignerError(Name, file + " was not found in " + vcl::packages::JoinFolders(searched));
 }
 
 std::string DefaultPackage() { return ResolvePackage(kDefaultPackage); }

@@ -14,6 +14,7 @@ namespace designer {
 // What to hand LoadPackage for a package the command line names: the name itself when
 // LoadPackage's search finds it (or it is a path); failing that, the module built or installed
 // beside the designer (the build tree's package/ folder, or the installation's lib/ folder).
+// Raises DesignerError naming every folder searched when none holds it.
 std::string ResolvePackage(const std::string& Name);
 
 // The package the designer opens when none is named: the component's package Lumivane.

@@ -12,7 +12,7 @@
 //      application was linked with, and VCL35 itself);
 //   2. the folder of the running executable;
 //   3. each folder of LUMIVANE_PACKAGE_PATH (colon-separated, empty entries skipped);
-//   4. the installation's library folder.
+//   4. the folder libVCL35.so was loaded from (the installation's library folder, wherever it is).
 // A name that holds a '/' is taken as the path of the module file itself.
 #pragma once
 

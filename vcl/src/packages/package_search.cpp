@@ -1,21 +1,30 @@
 // Package search path.
 #include "packages/package_search.hpp"
 
+#include <dlfcn.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 
 #include "packages/module_image.hpp"
-
-#ifndef LUMIVANE_PACKAGE_DIR
-#define LUMIVANE_PACKAGE_DIR "/usr/local/lib"
-#endif
 
 namespace vcl::packages {
 
 bool IsPackagePath(const std::string& Name) { return Name.find('/') != std::string::npos; }
 
 std::string PackageFileName(const std::string& Name) { return "lib" + Name + ".so"; }
+
+std::string RunTimeLibraryFolder() {
+    // The installation is wherever this library was loaded from, so an installation moved as a
+    // whole (or unpacked anywhere) finds its own packages; nothing is fixed when it is built.
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&RunTimeLibraryFolder), &info) == 0 || !info.dli_fname) return "";
+    char resolved[PATH_MAX];
+    std::string file = realpath(info.dli_fname, resolved) ? resolved : info.dli_fname;
+    auto slash = file.rfind('/');
+    return slash == std::string::npos ? "" : file.substr(0, slash);
+}
 
 std::vector<std::string> PackageSearchFolders() {
     std::vector<std::string> folders;
@@ -30,7 +39,7 @@ std::vector<std::string> PackageSearchFolders() {
             start = colon + 1;
         }
     }
-    folders.push_back(LUMIVANE_PACKAGE_DIR);
+    if (std::string library = RunTimeLibraryFolder(); !library.empty()) folders.push_back(library);
     return folders;
 }
 

@@ -1,5 +1,6 @@
 // Where package modules are looked for on disk: the executable's folder, the folders of
-// LUMIVANE_PACKAGE_PATH, then the installation's library folder.
+// LUMIVANE_PACKAGE_PATH, then the folder VCL35's own module was loaded from (the installation's
+// library folder, wherever the installation now is).
 #pragma once
 
 #include <string>
@@ -12,6 +13,10 @@ bool IsPackagePath(const std::string& Name);
 
 // lib<Name>.so
 std::string PackageFileName(const std::string& Name);
+
+// The folder holding the file VCL35 was loaded from (symbolic links resolved); empty when the
+// dynamic linker cannot say.
+std::string RunTimeLibraryFolder();
 
 // The folders searched, in order, as the environment gives them now.
 std::vector<std::string> PackageSearchFolders();
