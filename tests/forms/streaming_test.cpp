@@ -26,7 +26,7 @@ TEST_F(AppTest, TheFormsPublishedPropertiesInOrder) {
     std::vector<std::string> names;
     for (const TPropInfo* p : TForm::StaticClass()->PropList()) names.push_back(p->Name);
     EXPECT_EQ(names, (Lines{"Name", "Tag", "Left", "Top", "Width", "Height", "Cursor", "Hint", "HelpContext",
-                            "ActiveControl", "Caption", "ClientHeight", "ClientWidth", "Color", "KeyPreview",
+                            "ActiveControl", "Caption", "ClientHeight", "ClientWidth", "Color", "Font", "KeyPreview",
                             "ParentColor", "Position", "Visible", "OnActivate", "OnClick", "OnClose", "OnCloseQuery",
                             "OnDeactivate", "OnHide", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseWheel",
                             "OnResize", "OnShow"}));

@@ -118,8 +118,12 @@ public:
     void SetColor(TColor Value);
     bool ParentColor() const { return parentColor_; }
     void SetParentColor(bool Value);
+    // The control's font. Assigning one (or changing any of its properties) clears ParentFont;
+    // with ParentFont the control takes its parent's font and follows it as it changes.
+    TFont* Font() const { return font_; }
+    void SetFont(TFont* Value) { font_->Assign(Value); }
     bool ParentFont() const { return parentFont_; }
-    void SetParentFont(bool Value) { parentFont_ = Value; }
+    void SetParentFont(bool Value);
     bool ParentShowHint() const { return parentShowHint_; }
     void SetParentShowHint(bool Value);
     bool ShowHint() const { return showHint_; }
@@ -219,6 +223,10 @@ protected:
     END_MESSAGE_MAP(TComponent)
     void Notification(TComponent* AComponent, TOperation Operation) override;
     virtual void ParentColorChanged();
+    // The parent's font changed (or the control came to a parent): taken when ParentFont holds.
+    virtual void ParentFontChanged();
+    // The control's own font changed; TWinControl passes it on to its children.
+    virtual void FontChanged();
     // The colour a class starts with, leaving ParentColor as it is (SetColor clears it).
     void InitColor(TColor Value) { color_ = Value; }
 
@@ -231,6 +239,8 @@ private:
     TColor color_ = clWindow;
     bool parentColor_ = true;
     bool parentFont_ = true;
+    bool takingParentFont_ = false;  // the font changes because the parent's did: ParentFont stays
+    TFont* font_;
     bool parentShowHint_ = true;
     bool showHint_ = false;
     bool visible_ = true;
@@ -323,6 +333,7 @@ protected:
     virtual void PaintWindow(HDC DC);
     void WndProc(TMessage& Message) override;
     void ParentColorChanged() override;
+    void FontChanged() override;
 
     // The keyboard, in the framework's order: a form with KeyPreview sees each key first; Tab and
     // Shift+Tab move the focus through the form's TabStop controls (unless the control asks for

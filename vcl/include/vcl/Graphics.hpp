@@ -100,19 +100,128 @@ struct TPoint : POINT {
 
 constexpr TPoint Point(int AX, int AY) { return TPoint(AX, AY); }
 
+// A width and a height (a SIZE: cx, cy).
+struct TSize : SIZE {
+    constexpr TSize() : SIZE{0, 0} {}
+    constexpr TSize(LONG ACX, LONG ACY) : SIZE{ACX, ACY} {}
+    constexpr bool operator==(const TSize& S) const { return cx == S.cx && cy == S.cy; }
+};
+
 // ---- Canvases -----------------------------------------------------------------------------------
 
-class TBrush : public TPersistent {
-    VCL_DECLARE_CLASS(TBrush, TPersistent)
+// Pens, brushes and fonts tell whoever holds them about every change through OnChange (a canvas
+// does not need to; a control's font does: its window is painted again and its children follow).
+class TGraphicsObject : public TPersistent {
+    VCL_DECLARE_CLASS(TGraphicsObject, TPersistent)
+
+public:
+    TNotifyEvent OnChange;
+
+protected:
+    void Changed() {
+        if (OnChange) OnChange(this);
+    }
+};
+
+enum TBrushStyle { bsSolid, bsClear };
+
+class TBrush : public TGraphicsObject {
+    VCL_DECLARE_CLASS(TBrush, TGraphicsObject)
 
 public:
     TColor Color() const { return color_; }
-    void SetColor(TColor Value) { color_ = Value; }
+    void SetColor(TColor Value);
+    // bsClear: shapes are not filled, and text is drawn over what is there.
+    TBrushStyle Style() const { return style_; }
+    void SetStyle(TBrushStyle Value);
     void Assign(TPersistent* Source) override;
 
 private:
     TColor color_ = clWhite;
+    TBrushStyle style_ = bsSolid;
 };
+
+enum TPenStyle { psSolid, psClear };
+
+class TPen : public TGraphicsObject {
+    VCL_DECLARE_CLASS(TPen, TGraphicsObject)
+
+public:
+    TColor Color() const { return color_; }
+    void SetColor(TColor Value);
+    int Width() const { return width_; }
+    // At least 1.
+    void SetWidth(int Value);
+    TPenStyle Style() const { return style_; }
+    void SetStyle(TPenStyle Value);
+    void Assign(TPersistent* Source) override;
+
+private:
+    TColor color_ = clBlack;
+    int width_ = 1;
+    TPenStyle style_ = psSolid;
+};
+
+enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+using TFontStyles = Set<TFontStyle, fsBold, fsStrikeOut>;
+enum TFontPitch { fpDefault, fpVariable, fpFixed };
+using TFontCharset = std::uint8_t;
+
+constexpr TFontCharset ANSI_CHARSET = 0, DEFAULT_CHARSET = 1, SYMBOL_CHARSET = 2, SHIFTJIS_CHARSET = 128,
+                       HANGEUL_CHARSET = 129, GB2312_CHARSET = 134, CHINESEBIG5_CHARSET = 136,
+                       OEM_CHARSET = 255;
+
+extern const TTypeInfo TypeInfoTFontCharset;
+extern const TTypeInfo TypeInfoTFontPitch;
+extern const TTypeInfo TypeInfoTFontStyle;
+extern const TTypeInfo TypeInfoTFontStyles;
+extern const TTypeInfo TypeInfoTFont;
+
+// A font as the framework describes one: a family Name, a Height in pixels (negative: the
+// character height without internal leading, which is what forms store; positive: the cell
+// height), or equivalently a Size in points at Screen->PixelsPerInch, a Style, a Color and a
+// Pitch. Charset is kept and streamed; text is Unicode (UTF-8) whatever it says. The family is
+// found through fontconfig: "MS Sans Serif", the classic default, means the system's sans-serif,
+// and a family the machine lacks falls back as fontconfig chooses (with Pitch fpFixed or
+// fpVariable asked for when the family is missing).
+class TFont : public TGraphicsObject {
+    VCL_DECLARE_CLASS(TFont, TGraphicsObject)
+
+public:
+    TFont();
+
+    const AnsiString& Name() const { return name_; }
+    void SetName(const AnsiString& Value);
+    int Height() const { return height_; }
+    void SetHeight(int Value);
+    // -Height * 72 / PixelsPerInch, rounded; setting it sets Height to -Size * PixelsPerInch / 72.
+    int Size() const;
+    void SetSize(int Value);
+    TFontStyles Style() const { return style_; }
+    void SetStyle(TFontStyles Value);
+    TColor Color() const { return color_; }
+    void SetColor(TColor Value);
+    TFontPitch Pitch() const { return pitch_; }
+    void SetPitch(TFontPitch Value);
+    TFontCharset Charset() const { return charset_; }
+    void SetCharset(TFontCharset Value);
+
+    // Copies another TFont; one change notification at the end.
+    void Assign(TPersistent* Source) override;
+    bool Equals(const TFont& Other) const;
+
+private:
+    AnsiString name_ = "MS Sans Serif";
+    int height_ = -11;
+    TFontStyles style_;
+    TColor color_ = clWindowText;
+    TFontPitch pitch_ = fpDefault;
+    TFontCharset charset_ = DEFAULT_CHARSET;
+};
+
+// The resolution fonts are sized and drawn at: Screen->PixelsPerInch (96 before there is a
+// screen).
+int FontPixelsPerInch();
 
 class TCanvas;
 
@@ -165,9 +274,34 @@ public:
     bool HandleAllocated() const { return handle_ != nullptr; }
 
     TBrush* Brush() const { return brush_; }
+    TPen* Pen() const { return pen_; }
+    TFont* Font() const { return font_; }
+    // Copies Value into the canvas's font (the canvas keeps its own).
+    void SetFont(TFont* Value) { font_->Assign(Value); }
 
-    // Fills the rectangle with Brush's colour.
+    // Fills the rectangle with Brush's colour (nothing with bsClear).
     void FillRect(const TRect& Rect);
+    // The pen's outline (its width inside the rectangle) around the brush's fill; as in Win32 the
+    // right and bottom edges lie just outside.
+    void Rectangle(int X1, int Y1, int X2, int Y2);
+    void Rectangle(const TRect& Rect) { Rectangle(Rect.left, Rect.top, Rect.right, Rect.bottom); }
+    // The pen position, and a line from it to (X, Y) in the pen's colour and width, the end
+    // point itself not drawn (Win32's rule, so that lines join without overdrawing).
+    void MoveTo(int X, int Y);
+    void LineTo(int X, int Y);
+    TPoint PenPos() const { return penPos_; }
+    void SetPenPos(const TPoint& Value) { penPos_ = Value; }
+
+    // Text in Font, drawn by Pango with its top-left at (X, Y). With a solid brush the text's
+    // cell (TextWidth x TextHeight) is filled with the brush's colour first; bsClear draws over
+    // what is there. The pen position moves to the end of the text.
+    void TextOut(int X, int Y, const AnsiString& Text);
+    // As TextOut, clipped to Rect, which a solid brush fills first.
+    void TextRect(const TRect& Rect, int X, int Y, const AnsiString& Text);
+    // The text's logical size in Font: its advance width, and the line height.
+    TSize TextExtent(const AnsiString& Text);
+    int TextWidth(const AnsiString& Text) { return TextExtent(Text).cx; }
+    int TextHeight(const AnsiString& Text) { return TextExtent(Text).cy; }
     // Copies Source of Canvas onto Dest of this canvas, stretching (nearest pixel) when the sizes
     // differ; a negative width or height mirrors.
     void CopyRect(const TRect& Dest, TCanvas* Canvas, const TRect& Source);
@@ -189,6 +323,9 @@ private:
     HDC handle_ = nullptr;
     bool ownsHandle_ = false;
     TBrush* brush_;
+    TPen* pen_;
+    TFont* font_;
+    TPoint penPos_;
 };
 
 inline TCanvasPixels::Pixel::operator TColor() const { return canvas_->GetPixel(x_, y_); }

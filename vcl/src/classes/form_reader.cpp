@@ -5,6 +5,7 @@
 // created for the file is freed and the error names the object and the property.
 #include <cctype>
 #include <memory>
+#include <utility>
 
 #include "vcl/Classes.hpp"
 #include "vcl/Controls.hpp"
@@ -13,6 +14,12 @@
 
 namespace vcl {
 namespace {
+
+// A property holding an object of its owner's (a font) rather than a reference to a component.
+bool IsSubObject(const TPropInfo& p) {
+    return p.PropType->Kind == TTypeKind::tkClass && p.PropType->PropClass &&
+           !p.PropType->PropClass()->InheritsFrom(TComponent::StaticClass());
+}
 
 class TReader {
 public:
@@ -50,7 +57,7 @@ public:
 
 private:
     struct Fixup {
-        TComponent* instance;
+        TObject* instance;
         const TPropInfo* prop;
         std::string name;
         std::string path;
@@ -83,71 +90,87 @@ private:
         return who + "." + prop;
     }
 
-    [[noreturn]] void Invalid(const TComponent* c, const TPropInfo& p, const FormValue& v) const {
-        throw EReadError("Error reading " + PathOf(c, p.Name) + ": invalid property value (" +
+    [[noreturn]] void Invalid(const TComponent* c, const std::string& path, const TPropInfo& p, const FormValue& v) const {
+        throw EReadError("Error reading " + PathOf(c, path) + ": invalid property value (" +
                          FormValueKindName(v.Kind()) + " for a property of type " + p.PropType->Name + ")");
     }
 
     // The value must fit the property's type: it is refused rather than stored cut to its width.
-    void AssignOrd(TComponent* c, const TPropInfo& p, long long v) const {
+    void AssignOrd(TComponent* c, const std::string& path, TObject* target, const TPropInfo& p, long long v) const {
         if (AnsiString why = OrdRangeError(p.PropType, v); !why.empty())
-            throw EReadError("Error reading " + PathOf(c, p.Name) + ": " + why);
-        p.SetOrd(c, v);
+            throw EReadError("Error reading " + PathOf(c, path) + ": " + why);
+        p.SetOrd(target, v);
+    }
+
+    // A property name, or a dotted path through sub-objects (Font.Name: the Name of the object
+    // the Font property holds), to the object it is set on and the property there.
+    std::pair<TObject*, const TPropInfo*> Resolve(TComponent* c, const std::string& name) const {
+        TObject* target = c;
+        std::size_t start = 0;
+        for (std::size_t dot; (dot = name.find('.', start)) != std::string::npos; start = dot + 1) {
+            const TPropInfo* p = GetPropInfo(target, name.substr(start, dot - start));
+            TObject* sub = p && IsSubObject(*p) ? p->GetObj(target) : nullptr;
+            if (!sub) return {target, nullptr};
+            target = sub;
+        }
+        return {target, GetPropInfo(target, name.substr(start))};
     }
 
     void ReadProperties(TComponent* c, const FormObject& obj) {
         for (const FormProperty& fp : obj.properties) {
-            const TPropInfo* p = GetPropInfo(c, fp.name);
+            auto [target, p] = Resolve(c, fp.name);
             if (!p) throw EReadError("Error reading " + PathOf(c, fp.name) + ": property " + fp.name + " does not exist");
-            Assign(c, *p, fp.value);
+            Assign(c, fp.name, target, *p, fp.value);
         }
     }
 
-    void Assign(TComponent* c, const TPropInfo& p, const FormValue& v) {
+    // Assigns v to property p of target (c itself, or an object inside it that path leads to).
+    void Assign(TComponent* c, const std::string& path, TObject* target, const TPropInfo& p, const FormValue& v) {
         switch (p.PropType->Kind) {
         case TTypeKind::tkInteger:
-            if (auto* i = v.As<FormInteger>()) return AssignOrd(c, p, i->value);
+            if (auto* i = v.As<FormInteger>()) return AssignOrd(c, path, target, p, i->value);
             if (auto* id = v.As<FormIdent>()) {
                 long long n;
-                if (p.PropType->IdentToInt && p.PropType->IdentToInt(id->name, n)) return AssignOrd(c, p, n);
+                if (p.PropType->IdentToInt && p.PropType->IdentToInt(id->name, n)) return AssignOrd(c, path, target, p, n);
             }
-            Invalid(c, p, v);
+            Invalid(c, path, p, v);
         case TTypeKind::tkEnumeration:
-            if (auto* b = v.As<FormBoolean>(); b && p.PropType == &TypeInfoBoolean) return AssignOrd(c, p, b->value);
+            if (auto* b = v.As<FormBoolean>(); b && p.PropType == &TypeInfoBoolean) return AssignOrd(c, path, target, p, b->value);
             if (auto* id = v.As<FormIdent>()) {
                 int e = GetEnumValue(p.PropType, id->name);
-                if (e >= 0) return AssignOrd(c, p, e);
+                if (e >= 0) return AssignOrd(c, path, target, p, e);
             }
-            Invalid(c, p, v);
+            Invalid(c, path, p, v);
         case TTypeKind::tkSet:
             if (auto* s = v.As<FormSet>()) {
                 long long mask = 0;
                 for (const std::string& m : s->members) {
                     int e = GetEnumValue(p.PropType->CompType, m);
-                    if (e < 0 || e > 63) Invalid(c, p, v);
+                    if (e < 0 || e > 63) Invalid(c, path, p, v);
                     mask |= 1LL << e;
                 }
-                return AssignOrd(c, p, mask);
+                return AssignOrd(c, path, target, p, mask);
             }
-            Invalid(c, p, v);
+            Invalid(c, path, p, v);
         case TTypeKind::tkString:
-            if (auto* s = v.As<FormString>()) return p.SetStr(c, s->text);
-            Invalid(c, p, v);
+            if (auto* s = v.As<FormString>()) return p.SetStr(target, s->text);
+            Invalid(c, path, p, v);
         case TTypeKind::tkClass:
-            if (v.Is<FormNil>()) return p.SetObj(c, nullptr);
+            if (IsSubObject(p)) Invalid(c, path, p, v);  // set through its own properties
+            if (v.Is<FormNil>()) return p.SetObj(target, nullptr);
             if (auto* id = v.As<FormIdent>()) {
-                fixups_.push_back({c, &p, id->name, PathOf(c, p.Name)});
+                fixups_.push_back({target, &p, id->name, PathOf(c, path)});
                 return;
             }
-            Invalid(c, p, v);
+            Invalid(c, path, p, v);
         case TTypeKind::tkMethod:
             if (auto* id = v.As<FormIdent>()) {
-                if (!p.SetMethodByName(c, root_, id->name))
-                    throw EReadError("Error reading " + PathOf(c, p.Name) + ": method " + id->name + " not found in " +
+                if (!p.SetMethodByName(target, root_, id->name))
+                    throw EReadError("Error reading " + PathOf(c, path) + ": method " + id->name + " not found in " +
                                      root_->ClassName());
                 return;
             }
-            Invalid(c, p, v);
+            Invalid(c, path, p, v);
         }
     }
 

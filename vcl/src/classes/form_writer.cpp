@@ -11,6 +11,12 @@
 namespace vcl {
 namespace {
 
+// A property holding an object of its owner's (a font) rather than a reference to a component.
+bool IsSubObject(const TPropInfo& p) {
+    return p.PropType->Kind == TTypeKind::tkClass && p.PropType->PropClass &&
+           !p.PropType->PropClass()->InheritsFrom(TComponent::StaticClass());
+}
+
 FormValue StringValue(const AnsiString& s) {
     bool ascii = std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     FormStringKind kind = !ascii ? FormStringKind::UTF8String
@@ -39,16 +45,22 @@ public:
     }
 
 private:
-    void WriteProperties(TComponent* c, FormObject& obj) {
+    // The stored properties of c, each named after prefix; an object a property holds (a font)
+    // writes its own properties under its name and a dot: Font.Name.
+    void WriteProperties(TObject* c, FormObject& obj, const std::string& prefix = {}) {
         for (const TPropInfo* p : c->ClassType()->PropList()) {
             if (!IsStoredProp(c, p)) continue;
+            if (IsSubObject(*p)) {
+                if (TObject* sub = p->GetObj(c)) WriteProperties(sub, obj, prefix + p->Name + ".");
+                continue;
+            }
             FormValue v;
             if (!ValueOf(c, *p, v)) continue;
-            obj.properties.push_back({p->Name, std::move(v)});
+            obj.properties.push_back({prefix + p->Name, std::move(v)});
         }
     }
 
-    bool ValueOf(const TComponent* c, const TPropInfo& p, FormValue& out) {
+    bool ValueOf(const TObject* c, const TPropInfo& p, FormValue& out) {
         switch (p.PropType->Kind) {
         case TTypeKind::tkInteger: {
             long long v = p.GetOrd(c);

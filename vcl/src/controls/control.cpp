@@ -7,6 +7,20 @@
 #include "vcl/Menus.hpp"
 
 namespace vcl {
+namespace {
+
+// Font: a sub-object, written as Font.Charset, Font.Color, ... while the control has its own.
+TPropInfo FontProperty() {
+    TPropInfo p;
+    p.Name = "Font";
+    p.PropType = &TypeInfoTFont;
+    p.GetObj = [](const TObject* o) -> TObject* { return static_cast<const TControl*>(o)->Font(); };
+    p.SetObj = [](TObject* o, TObject* v) { static_cast<TControl*>(o)->SetFont(dynamic_cast<TFont*>(v)); };
+    p.Stored = [](const TObject* o) { return !static_cast<const TControl*>(o)->ParentFont(); };
+    return p;
+}
+
+}  // namespace
 
 TClass TControl::StaticClass() {
     using C = TControl;
@@ -29,6 +43,7 @@ TClass TControl::StaticClass() {
             OrdProperty<&C::DragCursor, &C::SetDragCursor>("DragCursor", &TypeInfoTCursor, crDrag),
             OrdProperty<&C::DragMode, &C::SetDragMode>("DragMode", &TypeInfoTDragMode, dmManual),
             OrdProperty<&C::Enabled, &C::SetEnabled>("Enabled", &TypeInfoBoolean, true),
+            FontProperty(),
             OrdProperty<&C::ParentColor, &C::SetParentColor>("ParentColor", &TypeInfoBoolean, true),
             OrdProperty<&C::ParentFont, &C::SetParentFont>("ParentFont", &TypeInfoBoolean, true),
             OrdProperty<&C::ParentShowHint, &C::SetParentShowHint>("ParentShowHint", &TypeInfoBoolean, true),
@@ -52,11 +67,14 @@ TClass TControl::StaticClass() {
     return &meta;
 }
 
-TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
+TControl::TControl(TComponent* AOwner) : TComponent(AOwner), font_(new TFont) {
+    font_->OnChange = [this](TObject*) { FontChanged(); };
+}
 
 TControl::~TControl() {
     ForgetMouseControl(this);
     if (parent_) parent_->RemoveControl(this);
+    delete font_;
 }
 
 void TControl::SetParent(TWinControl* AParent) {
@@ -100,6 +118,29 @@ void TControl::ParentColorChanged() {
         color_ = parent_->Color();
         Invalidate();
     }
+}
+
+void TControl::SetParentFont(bool Value) {
+    if (Value == parentFont_) return;
+    parentFont_ = Value;
+    if (Value && parent_) ParentFontChanged();
+}
+
+void TControl::ParentFontChanged() {
+    if (!parentFont_ || !parent_) return;
+    takingParentFont_ = true;
+    try {
+        font_->Assign(parent_->Font());
+    } catch (...) {
+        takingParentFont_ = false;
+        throw;
+    }
+    takingParentFont_ = false;
+}
+
+void TControl::FontChanged() {
+    if (!takingParentFont_) parentFont_ = false;
+    Invalidate();
 }
 
 void TControl::SetParentShowHint(bool Value) {

@@ -37,7 +37,7 @@ TCustomPanel::TCustomPanel(TComponent* AOwner) : TCustomControl(AOwner) {
 TClass TPanel::StaticClass() {
     static const char* const kPublished[] = {
         "Align", "Alignment", "BevelInner", "BevelOuter", "BevelWidth", "BorderWidth", "BorderStyle",
-        "Caption", "Color", "DragCursor", "DragMode", "Enabled", "ParentColor", "ParentFont",
+        "Caption", "Color", "DragCursor", "DragMode", "Enabled", "Font", "ParentColor", "ParentFont",
         "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder", "TabStop", "Visible", "OnClick",
         "OnDblClick", "OnDragDrop", "OnDragOver", "OnEndDrag", "OnEnter", "OnExit", "OnMouseDown",
         "OnMouseMove", "OnMouseUp", "OnResize", "OnStartDrag"};

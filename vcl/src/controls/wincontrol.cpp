@@ -60,6 +60,7 @@ void TWinControl::InsertControl(TControl* AControl) {
         if (handle_ && !w->ComponentState().Contains(csLoading)) w->HandleNeeded();
     }
     if (AControl->ParentColor()) AControl->ParentColorChanged();
+    if (AControl->ParentFont()) AControl->ParentFontChanged();
     Realign();
 }
 
@@ -107,6 +108,13 @@ void TWinControl::ParentColorChanged() {
     TControl::ParentColorChanged();
     for (TControl* c : controls_)
         if (c->ParentColor()) c->ParentColorChanged();
+}
+
+// The children that take this control's font take it again.
+void TWinControl::FontChanged() {
+    TControl::FontChanged();
+    for (TControl* c : controls_)
+        if (c->ParentFont()) c->ParentFontChanged();
 }
 
 // Lays out aligned children in the framework's order: top, bottom, left, right, then client.

@@ -47,6 +47,7 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
     SetBounds(0, 0, 320, 240);
     SetVisible(false);
     SetColor(clBtnFace);
+    SetParentFont(false);  // a form has its own font, and its form file says which
     AllForms().push_back(this);
 }
 
@@ -214,7 +215,7 @@ TModalResult TCustomForm::ShowModal() {
 TClass TForm::StaticClass() {
     // Properties first, then events, each in alphabetical order.
     static const char* const kPublished[] = {
-        "ActiveControl", "Caption", "ClientHeight", "ClientWidth", "Color", "KeyPreview", "ParentColor",
+        "ActiveControl", "Caption", "ClientHeight", "ClientWidth", "Color", "Font", "KeyPreview", "ParentColor",
         "Position", "Visible", "OnActivate", "OnClick", "OnClose", "OnCloseQuery", "OnDeactivate", "OnHide",
         "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseWheel", "OnResize", "OnShow"};
     static const TMetaClass meta = [] {

@@ -26,27 +26,18 @@ void DrawPixels(HDC dc, int x, int y, int destWidth, int destHeight, const Pixel
 
 }  // namespace
 
-TClass TBrush::StaticClass() {
-    static const TMetaClass meta{"TBrush", &TPersistent::StaticClass, "Graphics", nullptr};
-    return &meta;
-}
-
-void TBrush::Assign(TPersistent* Source) {
-    if (auto* brush = dynamic_cast<TBrush*>(Source)) {
-        color_ = brush->color_;
-        return;
-    }
-    TPersistent::Assign(Source);
-}
-
 TClass TCanvas::StaticClass() {
     static const TMetaClass meta{"TCanvas", &TPersistent::StaticClass, "Graphics", nullptr};
     return &meta;
 }
 
-TCanvas::TCanvas() : brush_(new TBrush) {}
+TCanvas::TCanvas() : brush_(new TBrush), pen_(new TPen), font_(new TFont) {}
 
-TCanvas::~TCanvas() { delete brush_; }
+TCanvas::~TCanvas() {
+    delete font_;
+    delete pen_;
+    delete brush_;
+}
 
 HDC TCanvas::Handle() {
     if (handle_ && !win32::LookupDC(handle_)) {  // its window went, and the DC with it
@@ -76,7 +67,7 @@ void TCanvas::FreeHandle() {
 void TCanvas::FillRect(const TRect& Rect) {
     const int left = std::min(Rect.left, Rect.right), top = std::min(Rect.top, Rect.bottom);
     const int w = std::abs(Rect.Width()), h = std::abs(Rect.Height());
-    if (w == 0 || h == 0) return;
+    if (w == 0 || h == 0 || brush_->Style() == bsClear) return;
     const Pixel color = graphics::PixelFromColor(brush_->Color());
     DrawPixels(Handle(), left, top, w, h, &color, 1, 1);
 }
