@@ -18,9 +18,9 @@ const char* const kRealFiles[] = {"render-panel.dfm", "escaped-strings.dfm",
 
 std::string FormPath(const std::string& file) { return LUMIVANE_TESTDATA_DIR "/forms/" + file; }
 
-// Loads a real file, or skips the test when the shared data does not carry it.
-#define LOAD_FORM_OR_SKIP(var, file)                                          \
-    if (!std::filesystem::exists(FormPath(file))) GTEST_SKIP() << "no " << (file); \
+// Loads a real file of tests/data/forms (kept in the tree, with where each came from).
+#define LOAD_FORM(var, file)                                                         \
+    ASSERT_TRUE(std::filesystem::exists(FormPath(file))) << "no " << FormPath(file); \
     const std::string var = ReadFile(FormPath(file))
 
 const FormObject& Child(const FormObject& parent, const std::string& name) {
@@ -41,7 +41,7 @@ const FormValue& Prop(const FormObject& obj, const std::string& name) {
 class RealFormFile : public testing::TestWithParam<const char*> {};
 
 TEST_P(RealFormFile, TextToBinaryToTextKeepsTreeAndBytes) {
-    LOAD_FORM_OR_SKIP(text, GetParam());
+    LOAD_FORM(text, GetParam());
     const FormObject tree = ParseFormText(text);
 
     const std::string binary = ObjectTextToBinary(text);
@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, RealFormFile, testing::ValuesIn(kRealFiles),
 // Round trips cannot catch a reader and writer that agree on a wrong reading, so these check
 // what the files say.
 TEST(RealFormFileContent, RenderPanel) {
-    LOAD_FORM_OR_SKIP(text, "render-panel.dfm");
+    LOAD_FORM(text, "render-panel.dfm");
     const FormObject root = ParseFormText(text);
     EXPECT_EQ(root.header, FormObjectHeader::Object);
     EXPECT_EQ(root.name, "frmMain");
@@ -85,7 +85,7 @@ TEST(RealFormFileContent, RenderPanel) {
 }
 
 TEST(RealFormFileContent, EscapedStrings) {
-    LOAD_FORM_OR_SKIP(text, "escaped-strings.dfm");
+    LOAD_FORM(text, "escaped-strings.dfm");
     const FormObject root = ParseFormText(text);
     const FormObject& close = Child(root, "btnClose");
     EXPECT_EQ(Prop(close, "Caption"),
@@ -106,7 +106,7 @@ TEST(RealFormFileContent, EscapedStrings) {
 }
 
 TEST(RealFormFileContent, BinaryCollections) {
-    LOAD_FORM_OR_SKIP(text, "binary-collections.dfm");
+    LOAD_FORM(text, "binary-collections.dfm");
     const FormObject root = ParseFormText(text);
     const FormObject& master = Child(root, "EditorMaster");
     const auto* data = Prop(master, "Gutter.ExpandButtons.Data").As<FormBinary>();
@@ -131,7 +131,7 @@ TEST(RealFormFileContent, BinaryCollections) {
 }
 
 TEST(RealFormFileContent, InheritedWrapped) {
-    LOAD_FORM_OR_SKIP(text, "inherited-wrapped.dfm");
+    LOAD_FORM(text, "inherited-wrapped.dfm");
     const FormObject root = ParseFormText(text);
     EXPECT_EQ(root.header, FormObjectHeader::Inherited);
     EXPECT_EQ(root.name, "frameScreenObjectCfpFixed");
