@@ -9,6 +9,7 @@
 #include <OpenGL.h>
 
 #include "interactive/interactive_support.hpp"
+#include "paint/paint_fixture.hpp"
 
 namespace {
 
@@ -42,15 +43,9 @@ protected:
         gl->SetAlign(alClient);
         gl->ColorUsedForBackground(true);
         gl->SetColor(kBackground);
-        gl->OnGLPaint([this](TObject*) {
+        gl->OnGLPaint([this](TObject* Sender) {
             ++paints;
-            glViewport(0, 0, gl->Width(), gl->Height());
-            glMatrixMode(GL_PROJECTION);
-            glLoadIdentity();
-            glMatrixMode(GL_MODELVIEW);
-            glLoadIdentity();
-            glColor3ub(255, 0, 0);
-            glRectf(-1.0f, -1.0f, 0.0f, 1.0f);
+            DrawRedLeftHalf(Sender);
         });
         form->Show();
         ASSERT_TRUE(PumpUntil([this] { return ShowsThePicture(gl->Width(), gl->Height()); }))
