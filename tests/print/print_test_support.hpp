@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/dib_header.hpp"
+#include "dib/dib_header.hpp"
 #include "support/test_support.hpp"
 
 namespace printtest {

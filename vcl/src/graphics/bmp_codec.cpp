@@ -1,8 +1,8 @@
 // .bmp files: the file header around a DIB.
 #include "graphics/bmp_codec.hpp"
 
-#include "graphics/dib_pixels.hpp"
-#include "graphics/little_endian.hpp"
+#include "dib/dib_pixels.hpp"
+#include "dib/little_endian.hpp"
 
 namespace vcl::graphics {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "graphics/dib_header.hpp"
+#include "dib/dib_header.hpp"
 
 namespace vcl::graphics {
 

@@ -1,7 +1,7 @@
 // TColor (0x00BBGGRR, or a system-colour code) and the graphics layer's Pixel (0x00RRGGBB).
 #pragma once
 
-#include "graphics/dib_header.hpp"
+#include "dib/dib_header.hpp"
 #include "vcl/Graphics.hpp"
 
 namespace vcl::graphics {

@@ -1,7 +1,7 @@
 // Pixel formats and their DIB layouts.
 #include "graphics/pixel_formats.hpp"
 
-#include "graphics/standard_palettes.hpp"
+#include "dib/standard_palettes.hpp"
 
 namespace vcl::graphics {
 namespace {

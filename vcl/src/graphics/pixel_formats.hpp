@@ -1,7 +1,7 @@
 // TPixelFormat and the DIB layouts that hold each format.
 #pragma once
 
-#include "graphics/dib_header.hpp"
+#include "dib/dib_header.hpp"
 #include "vcl/Graphics.hpp"
 
 namespace vcl::graphics {

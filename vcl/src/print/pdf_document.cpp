@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "graphics/dib_pixels.hpp"
+#include "dib/dib_pixels.hpp"
 #include "util/pixel_memory.hpp"
 
 namespace vcl::print {

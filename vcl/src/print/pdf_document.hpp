@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "graphics/dib_header.hpp"
+#include "dib/dib_header.hpp"
 #include "print/page_geometry.hpp"
 
 namespace vcl::print {

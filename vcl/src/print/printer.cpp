@@ -1,14 +1,14 @@
 // TPrinter: the printer list, the selection, and the document lifecycle over a PrintJob. Drawing
-// reaches the page through the printer's device context (win32/printer_dc), which is attached to
+// reaches the page through the printer's device context (print/printer_dc), which is attached to
 // the job's document between BeginDoc and EndDoc.
 #include <memory>
 #include <utility>
 
 #include "print/destinations.hpp"
 #include "print/print_job.hpp"
+#include "print/printer_dc.hpp"
 #include "print/printer_state.hpp"
 #include "vcl/Printers.hpp"
-#include "win32/printer_dc.hpp"
 
 namespace vcl {
 

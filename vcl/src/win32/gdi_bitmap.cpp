@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "graphics/dib_pixels.hpp"
+#include "dib/dib_pixels.hpp"
 #include "util/opaque_pixels.hpp"
 
 namespace vcl::win32 {

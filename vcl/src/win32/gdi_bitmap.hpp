@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "graphics/dib_header.hpp"
+#include "dib/dib_header.hpp"
 #include "util/pixel_memory.hpp"
 #include "vcl/Windows.hpp"
 #include "win32/handles.hpp"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "backends/backend.hpp"
-#include "graphics/dib_pixels.hpp"
-#include "graphics/standard_palettes.hpp"
+#include "dib/dib_pixels.hpp"
+#include "dib/standard_palettes.hpp"
 #include "vcl/System.hpp"
 #include "win32/gdi_bitmap.hpp"
 #include "win32/last_error.hpp"

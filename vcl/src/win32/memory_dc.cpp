@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "backends/backend.hpp"
-#include "graphics/dib_pixels.hpp"
+#include "dib/dib_pixels.hpp"
 #include "vcl/System.hpp"
 
 namespace vcl::win32 {

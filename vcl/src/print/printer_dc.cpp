@@ -1,8 +1,8 @@
-#include "win32/printer_dc.hpp"
+#include "print/printer_dc.hpp"
 
 #include <memory>
 
-#include "graphics/dib_header.hpp"
+#include "dib/dib_header.hpp"
 #include "print/pdf_document.hpp"
 
 namespace vcl::win32 {

@@ -1,5 +1,5 @@
 // Row conversions between DIB layouts and Pixels.
-#include "graphics/dib_pixels.hpp"
+#include "dib/dib_pixels.hpp"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "graphics/dib_header.hpp"
+#include "dib/dib_header.hpp"
 
 namespace vcl::graphics {
 

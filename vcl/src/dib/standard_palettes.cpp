@@ -1,5 +1,5 @@
 // Standard colour tables.
-#include "graphics/standard_palettes.hpp"
+#include "dib/standard_palettes.hpp"
 
 namespace vcl::graphics {
 

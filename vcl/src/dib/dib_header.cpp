@@ -1,10 +1,10 @@
 // Reading and writing DIB headers. The reader accepts the header versions that real files carry
 // and checks every size before the caller allocates anything.
-#include "graphics/dib_header.hpp"
+#include "dib/dib_header.hpp"
 
 #include <cmath>
 
-#include "graphics/little_endian.hpp"
+#include "dib/little_endian.hpp"
 #include "vcl/System.hpp"
 
 namespace vcl::graphics {

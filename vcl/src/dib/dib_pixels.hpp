@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "graphics/dib_header.hpp"
+#include "dib/dib_header.hpp"
 
 namespace vcl::graphics {
 
