@@ -113,7 +113,7 @@ TClass TOpenGL::StaticClass() {
     using C = TOpenGL;
     static const TMetaClass meta = [] {
         TClass parent = TCustomPanel::StaticClass();
-        auto inherited = [parent](const char* name) { return *parent->FindDeclared(name); };
+        auto inherited = [parent](const char* name) { return parent->Republish("TOpenGL", name); };
         std::vector<TPropInfo> published = {
             inherited("Align"),
             inherited("Color"),

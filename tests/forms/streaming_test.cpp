@@ -22,6 +22,19 @@ TForm* MakeForm() {
     return form;
 }
 
+// Re-publishing hands back the ancestor's own entry; a name no ancestor declares stops the class
+// set-up with both names in the message.
+TEST_F(AppTest, RepublishingAnInheritedPropertyChecksItsName) {
+    TClass panel = TCustomPanel::StaticClass();
+    EXPECT_EQ(&panel->Republish("TPanel", "Caption"), panel->FindDeclared("Caption"));
+    try {
+        panel->Republish("TPanel", "Colour");
+        FAIL() << "a misspelt property was re-published";
+    } catch (const EPropertyError& e) {
+        EXPECT_STREQ(e.what(), "TPanel cannot publish Colour: neither TCustomPanel nor an ancestor declares it");
+    }
+}
+
 TEST_F(AppTest, TheFormsPublishedPropertiesInOrder) {
     std::vector<std::string> names;
     for (const TPropInfo* p : TForm::StaticClass()->PropList()) names.push_back(p->Name);

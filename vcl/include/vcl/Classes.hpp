@@ -19,7 +19,7 @@ namespace vcl {
 // Declaring a class's metaclass. Inside the class body:
 //     VCL_DECLARE_CLASS(TOpenGL, TCustomPanel)
 // and in its .cpp a definition of `TClass TOpenGL::StaticClass()` that returns a static
-// TMetaClass (see TypInfo.hpp), usually built with VCL_METACLASS.
+// TMetaClass (see TypInfo.hpp) built from its published properties (OrdProperty, ...).
 #define VCL_DECLARE_CLASS(Class, Parent)                                   \
 public:                                                                    \
     using inherited = Parent;                                              \

@@ -183,7 +183,8 @@ public:
     TMouseWheelEvent OnMouseWheel;
 
 protected:
-    // The inherited resize handling; see TControl::Resize in controls.cpp for who raises OnResize.
+    // The inherited resize handling: raises OnResize (TCustomPanel raises it itself, once per
+    // size change).
     virtual void Resize();
     virtual void WndProc(TMessage& Message);
 

@@ -100,6 +100,10 @@ public:
     const std::vector<const TPropInfo*>& PropList() const;
     // A property declared (published or not) by this class or an ancestor, for re-publishing.
     const TPropInfo* FindDeclared(const char* Name) const;
+    // FindDeclared for a descendant named Publisher that re-publishes Name: raises EPropertyError
+    // naming both when neither this class nor an ancestor declares Name, so that a misspelt name
+    // stops the descendant's class set-up instead of dereferencing null.
+    const TPropInfo& Republish(const char* Publisher, const char* Name) const;
 
 private:
     mutable std::vector<const TPropInfo*> propList_;

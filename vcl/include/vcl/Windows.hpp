@@ -280,52 +280,30 @@ struct DIBSECTION {
 constexpr DWORD WS_OVERLAPPED = 0x00000000;
 constexpr DWORD WS_POPUP = 0x80000000;
 constexpr DWORD WS_CHILD = 0x40000000;
-constexpr DWORD WS_MINIMIZE = 0x20000000;
 constexpr DWORD WS_VISIBLE = 0x10000000;
 constexpr DWORD WS_DISABLED = 0x08000000;
 constexpr DWORD WS_CLIPSIBLINGS = 0x04000000;
 constexpr DWORD WS_CLIPCHILDREN = 0x02000000;
-constexpr DWORD WS_MAXIMIZE = 0x01000000;
 constexpr DWORD WS_CAPTION = 0x00C00000;
-constexpr DWORD WS_BORDER = 0x00800000;
-constexpr DWORD WS_DLGFRAME = 0x00400000;
-constexpr DWORD WS_VSCROLL = 0x00200000;
-constexpr DWORD WS_HSCROLL = 0x00100000;
 constexpr DWORD WS_SYSMENU = 0x00080000;
 constexpr DWORD WS_THICKFRAME = 0x00040000;
-constexpr DWORD WS_GROUP = 0x00020000;
-constexpr DWORD WS_TABSTOP = 0x00010000;
 constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
 constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
 constexpr DWORD WS_OVERLAPPEDWINDOW =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 
-constexpr DWORD WS_EX_DLGMODALFRAME = 0x00000001;
-constexpr DWORD WS_EX_NOPARENTNOTIFY = 0x00000004;
 constexpr DWORD WS_EX_TOPMOST = 0x00000008;
-constexpr DWORD WS_EX_TRANSPARENT = 0x00000020;
 constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080;
-constexpr DWORD WS_EX_WINDOWEDGE = 0x00000100;
 constexpr DWORD WS_EX_CLIENTEDGE = 0x00000200;
-constexpr DWORD WS_EX_CONTROLPARENT = 0x00010000;
-constexpr DWORD WS_EX_APPWINDOW = 0x00040000;
 
-constexpr UINT CS_VREDRAW = 0x0001;
-constexpr UINT CS_HREDRAW = 0x0002;
 constexpr UINT CS_DBLCLKS = 0x0008;
-constexpr UINT CS_OWNDC = 0x0020;
-constexpr UINT CS_CLASSDC = 0x0040;
-constexpr UINT CS_PARENTDC = 0x0080;
 
 constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000u);
 
 constexpr int GWL_WNDPROC = -4;
-constexpr int GWL_HINSTANCE = -6;
-constexpr int GWL_HWNDPARENT = -8;
 constexpr int GWL_ID = -12;
 constexpr int GWL_STYLE = -16;
 constexpr int GWL_EXSTYLE = -20;
-constexpr int GWL_USERDATA = -21;
 constexpr int GWLP_WNDPROC = -4;
 constexpr int GWLP_HINSTANCE = -6;
 constexpr int GWLP_HWNDPARENT = -8;
@@ -333,29 +311,19 @@ constexpr int GWLP_ID = -12;
 constexpr int GWLP_USERDATA = -21;
 
 constexpr int SW_HIDE = 0;
-constexpr int SW_SHOWNORMAL = 1;
-constexpr int SW_NORMAL = 1;
-constexpr int SW_SHOWMINIMIZED = 2;
-constexpr int SW_SHOWMAXIMIZED = 3;
-constexpr int SW_MAXIMIZE = 3;
 constexpr int SW_SHOWNOACTIVATE = 4;
 constexpr int SW_SHOW = 5;
 constexpr int SW_MINIMIZE = 6;
 constexpr int SW_SHOWMINNOACTIVE = 7;
 constexpr int SW_SHOWNA = 8;
-constexpr int SW_RESTORE = 9;
-constexpr int SW_SHOWDEFAULT = 10;
 
 constexpr UINT SWP_NOSIZE = 0x0001;
 constexpr UINT SWP_NOMOVE = 0x0002;
 constexpr UINT SWP_NOZORDER = 0x0004;
 constexpr UINT SWP_NOREDRAW = 0x0008;
 constexpr UINT SWP_NOACTIVATE = 0x0010;
-constexpr UINT SWP_FRAMECHANGED = 0x0020;
 constexpr UINT SWP_SHOWWINDOW = 0x0040;
 constexpr UINT SWP_HIDEWINDOW = 0x0080;
-constexpr UINT SWP_NOCOPYBITS = 0x0100;
-constexpr UINT SWP_NOOWNERZORDER = 0x0200;
 constexpr UINT SWP_NOSENDCHANGING = 0x0400;
 // Set by SetWindowPos in the WINDOWPOS of WM_WINDOWPOSCHANGED when the client area kept its size
 // or place; DefWindowProcA sends WM_SIZE / WM_MOVE only when they are clear.
@@ -371,7 +339,6 @@ inline const HWND HWND_THREAD_MESSAGES = reinterpret_cast<HWND>(-1);
 
 constexpr UINT PM_NOREMOVE = 0x0000;
 constexpr UINT PM_REMOVE = 0x0001;
-constexpr UINT PM_NOYIELD = 0x0002;
 
 constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;
@@ -459,15 +426,10 @@ constexpr WPARAM WA_ACTIVE = 1;
 constexpr WPARAM WA_CLICKACTIVE = 2;
 
 // Hit-test codes (WM_SETCURSOR's low word of lParam).
-constexpr int HTERROR = -2;
-constexpr int HTNOWHERE = 0;
 constexpr int HTCLIENT = 1;
 
 // WM_GETDLGCODE answers.
-constexpr LRESULT DLGC_WANTARROWS = 0x0001;
 constexpr LRESULT DLGC_WANTTAB = 0x0002;
-constexpr LRESULT DLGC_WANTALLKEYS = 0x0004;
-constexpr LRESULT DLGC_WANTCHARS = 0x0080;
 
 // The standard cursors of LoadCursorA(nullptr, ...), as resource numbers.
 #define VCL_CURSOR_ID(n) reinterpret_cast<LPCSTR>(static_cast<ULONG_PTR>(n))
@@ -490,7 +452,6 @@ inline const LPCSTR IDC_HELP = VCL_CURSOR_ID(32651);
 // ---- Constants: GDI ---------------------------------------------------------------------------
 
 // GetDeviceCaps indices.
-constexpr int DRIVERVERSION = 0;
 constexpr int TECHNOLOGY = 2;
 constexpr int HORZSIZE = 4;
 constexpr int VERTSIZE = 6;
@@ -502,8 +463,6 @@ constexpr int NUMCOLORS = 24;
 constexpr int RASTERCAPS = 38;
 constexpr int LOGPIXELSX = 88;
 constexpr int LOGPIXELSY = 90;
-constexpr int SIZEPALETTE = 104;
-constexpr int NUMRESERVED = 106;
 constexpr int COLORRES = 108;
 constexpr int PHYSICALWIDTH = 110;
 constexpr int PHYSICALHEIGHT = 111;
@@ -511,7 +470,6 @@ constexpr int PHYSICALOFFSETX = 112;
 constexpr int PHYSICALOFFSETY = 113;
 
 // TECHNOLOGY values.
-constexpr int DT_PLOTTER = 0;
 constexpr int DT_RASDISPLAY = 1;
 constexpr int DT_RASPRINTER = 2;
 
@@ -519,20 +477,13 @@ constexpr int DT_RASPRINTER = 2;
 constexpr int RC_BITBLT = 0x0001;
 constexpr int RC_BITMAP64 = 0x0008;
 constexpr int RC_DI_BITMAP = 0x0080;
-constexpr int RC_PALETTE = 0x0100;
 constexpr int RC_DIBTODEV = 0x0200;
-constexpr int RC_STRETCHBLT = 0x0800;
 constexpr int RC_STRETCHDIB = 0x2000;
 
 // Raster operations.
 constexpr DWORD SRCCOPY = 0x00CC0020;
 constexpr DWORD SRCPAINT = 0x00EE0086;
-constexpr DWORD SRCAND = 0x008800C6;
 constexpr DWORD SRCINVERT = 0x00660046;
-constexpr DWORD SRCERASE = 0x00440328;
-constexpr DWORD NOTSRCCOPY = 0x00330008;
-constexpr DWORD PATCOPY = 0x00F00021;
-constexpr DWORD DSTINVERT = 0x00550009;
 constexpr DWORD BLACKNESS = 0x00000042;
 constexpr DWORD WHITENESS = 0x00FF0062;
 
@@ -541,28 +492,14 @@ constexpr UINT DIB_RGB_COLORS = 0;
 constexpr UINT DIB_PAL_COLORS = 1;
 constexpr DWORD BI_RGB = 0;
 constexpr DWORD BI_RLE8 = 1;
-constexpr DWORD BI_RLE4 = 2;
 constexpr DWORD BI_BITFIELDS = 3;
 
 // GetObjectType results.
-constexpr DWORD OBJ_PEN = 1;
 constexpr DWORD OBJ_BRUSH = 2;
 constexpr DWORD OBJ_DC = 3;
-constexpr DWORD OBJ_METADC = 4;
 constexpr DWORD OBJ_PAL = 5;
-constexpr DWORD OBJ_FONT = 6;
 constexpr DWORD OBJ_BITMAP = 7;
-constexpr DWORD OBJ_REGION = 8;
-constexpr DWORD OBJ_METAFILE = 9;
 constexpr DWORD OBJ_MEMDC = 10;
-constexpr DWORD OBJ_EXTPEN = 11;
-constexpr DWORD OBJ_ENHMETADC = 12;
-constexpr DWORD OBJ_ENHMETAFILE = 13;
-
-// Palette entry flags.
-constexpr BYTE PC_RESERVED = 0x01;
-constexpr BYTE PC_EXPLICIT = 0x02;
-constexpr BYTE PC_NOCOLLAPSE = 0x04;
 
 constexpr UINT GDI_ERROR = 0xFFFFFFFFu;
 
@@ -572,8 +509,6 @@ constexpr BYTE PFD_TYPE_RGBA = 0;
 constexpr BYTE PFD_TYPE_COLORINDEX = 1;
 
 constexpr BYTE PFD_MAIN_PLANE = 0;
-constexpr BYTE PFD_OVERLAY_PLANE = 1;
-constexpr BYTE PFD_UNDERLAY_PLANE = 0xFF;  // -1 in a BYTE
 
 constexpr DWORD PFD_DOUBLEBUFFER = 0x00000001;
 constexpr DWORD PFD_STEREO = 0x00000002;
@@ -588,17 +523,12 @@ constexpr DWORD PFD_SWAP_EXCHANGE = 0x00000200;
 constexpr DWORD PFD_SWAP_COPY = 0x00000400;
 constexpr DWORD PFD_SWAP_LAYER_BUFFERS = 0x00000800;
 constexpr DWORD PFD_GENERIC_ACCELERATED = 0x00001000;
-constexpr DWORD PFD_SUPPORT_DIRECTDRAW = 0x00002000;
-constexpr DWORD PFD_DIRECT3D_ACCELERATED = 0x00004000;
-constexpr DWORD PFD_SUPPORT_COMPOSITION = 0x00008000;
 constexpr DWORD PFD_DEPTH_DONTCARE = 0x20000000;
 constexpr DWORD PFD_DOUBLEBUFFER_DONTCARE = 0x40000000;
 constexpr DWORD PFD_STEREO_DONTCARE = 0x80000000;
 
 // ---- Constants: kernel ------------------------------------------------------------------------
 
-constexpr DWORD HEAP_NO_SERIALIZE = 0x00000001;
-constexpr DWORD HEAP_GENERATE_EXCEPTIONS = 0x00000004;
 constexpr DWORD HEAP_ZERO_MEMORY = 0x00000008;
 
 // GetLastError codes the calls here set.

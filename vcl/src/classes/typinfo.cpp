@@ -70,6 +70,12 @@ const TPropInfo* TMetaClass::FindDeclared(const char* Name) const {
     return nullptr;
 }
 
+const TPropInfo& TMetaClass::Republish(const char* Publisher, const char* Name) const {
+    if (const TPropInfo* p = FindDeclared(Name)) return *p;
+    throw EPropertyError(AnsiString(Publisher) + " cannot publish " + Name + ": neither " + ClassName +
+                         " nor an ancestor declares it");
+}
+
 const TPropInfo* GetPropInfo(TClass AClass, const AnsiString& PropName) {
     if (!AClass) return nullptr;
     for (const TPropInfo* p : AClass->PropList())

@@ -43,7 +43,7 @@ TClass TPanel::StaticClass() {
         "OnMouseMove", "OnMouseUp", "OnResize", "OnStartDrag"};
     static const TMetaClass meta = [] {
         std::vector<TPropInfo> published;
-        for (const char* name : kPublished) published.push_back(*TCustomPanel::StaticClass()->FindDeclared(name));
+        for (const char* name : kPublished) published.push_back(TCustomPanel::StaticClass()->Republish("TPanel", name));
         return TMetaClass{"TPanel", &TCustomPanel::StaticClass, "ExtCtrls",
                           [](TComponent* owner) -> TComponent* { return new TPanel(owner); }, std::move(published)};
     }();

@@ -220,7 +220,7 @@ TClass TForm::StaticClass() {
         "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseWheel", "OnResize", "OnShow"};
     static const TMetaClass meta = [] {
         std::vector<TPropInfo> published;
-        for (const char* name : kPublished) published.push_back(*TCustomForm::StaticClass()->FindDeclared(name));
+        for (const char* name : kPublished) published.push_back(TCustomForm::StaticClass()->Republish("TForm", name));
         return TMetaClass{"TForm", &TCustomForm::StaticClass, "Forms",
                           [](TComponent* owner) -> TComponent* { return new TForm(owner); }, std::move(published)};
     }();
