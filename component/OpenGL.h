@@ -41,7 +41,6 @@ extern const TTypeInfo TypeInfoTGLFlags;
 
 class TOpenGL : public TCustomPanel {
     VCL_DECLARE_CLASS(TOpenGL, TCustomPanel)
-    friend struct TOpenGLAccess;  // lets the tests look at the state below
 
 private:
     HDC FDC;

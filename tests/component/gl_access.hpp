@@ -4,27 +4,26 @@
 #include "OpenGL.h"
 
 namespace Opengl {
+// TOpenGL's header grants the tests nothing; gl_access.cpp reaches the private state.
 struct TOpenGLAccess {
-    static HDC DC(const TOpenGL& g) { return g.FDC; }
-    static void SetDC(TOpenGL& g, HDC dc) { g.FDC = dc; }
-    static HGLRC GLRC(const TOpenGL& g) { return g.FGLRC; }
-    static HPALETTE Palette(const TOpenGL& g) { return g.FPalette; }
-    static bool PixelFormatChanged(const TOpenGL& g) { return g.FPixelFormatChanged; }
-    static void SetPixelFormatChanged(TOpenGL& g, bool v) { g.FPixelFormatChanged = v; }
-    static unsigned PFDFlags(const TOpenGL& g) { return g.FPFDFlags; }
-    static BYTE PFDPixelType(const TOpenGL& g) { return g.FPFDPixelType; }
-    static int PixelsPerInchField(const TOpenGL& g) { return g.FPixelsPerInch; }
-    static TColor LastControlColor(const TOpenGL& g) { return g.FLastControlColor; }
-    static TColor LastGLColor(const TOpenGL& g) { return g.FLastGLColor; }
-    static void SetFlagsField(TOpenGL& g, TGLFlags f) { g.FGLFlags = f; }
-    static void ConvertFlags(TOpenGL& g) { g.ConvertFlags(); }
-    static void SetControlPixelFormat(TOpenGL& g) { g.SetControlPixelFormat(); }
-    static void SetPixelTypeField(TOpenGL& g, int v) { g.FGLPixelType = static_cast<TGLPixelType>(v); }
-    static void ConvertPixelType(TOpenGL& g) { g.ConvertPixelType(); }
+    static HDC DC(const TOpenGL& g);
+    static void SetDC(TOpenGL& g, HDC dc);
+    static HGLRC GLRC(const TOpenGL& g);
+    static HPALETTE Palette(const TOpenGL& g);
+    static bool PixelFormatChanged(const TOpenGL& g);
+    static void SetPixelFormatChanged(TOpenGL& g, bool v);
+    static unsigned PFDFlags(const TOpenGL& g);
+    static BYTE PFDPixelType(const TOpenGL& g);
+    static int PixelsPerInchField(const TOpenGL& g);
+    static TColor LastControlColor(const TOpenGL& g);
+    static TColor LastGLColor(const TOpenGL& g);
+    static void SetFlagsField(TOpenGL& g, TGLFlags f);
+    static void ConvertFlags(TOpenGL& g);
+    static void SetControlPixelFormat(TOpenGL& g);
+    static void SetPixelTypeField(TOpenGL& g, int v);
+    static void ConvertPixelType(TOpenGL& g);
     static bool PrintedSize(const TOpenGL& g, int srcW, int srcH, int pageW, int pageH, int dcX, int dcY, int& w,
-                            int& h) {
-        return g.PrintedSize(srcW, srcH, pageW, pageH, dcX, dcY, w, h);
-    }
+                            int& h);
 };
 }  // namespace Opengl
 

@@ -14,6 +14,8 @@
 
 #include <vcl/Classes.hpp>
 
+#include "packages/package_unit_observer.hpp"
+
 namespace package_tests {
 namespace {
 

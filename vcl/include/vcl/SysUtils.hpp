@@ -261,11 +261,4 @@ TPackageInfo ReadPackageInfo(const AnsiString& Name);
 // The file LoadPackage would map for Name; empty when none is found.
 AnsiString FindPackageFile(const AnsiString& Name);
 
-// Told about every unit as the loader initialises or finalises it (whether or not the unit has a
-// procedure for that step), before the procedure runs. Null stops the reports.
-enum TPackageUnitPhase { upInitialization, upFinalization };
-using TPackageUnitObserver =
-    std::function<void(const AnsiString& Package, const AnsiString& Unit, TPackageUnitPhase Phase)>;
-void SetPackageUnitObserver(TPackageUnitObserver Observer);
-
 }  // namespace vcl

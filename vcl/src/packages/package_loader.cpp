@@ -7,6 +7,7 @@
 #include "packages/package_module.hpp"
 #include "packages/package_registry.hpp"
 #include "packages/package_search.hpp"
+#include "packages/package_unit_observer.hpp"
 #include "vcl/SysUtils.hpp"
 
 namespace vcl {
