@@ -2,7 +2,7 @@
 // counted by the recording decorator around the real headless backend.
 #include "paint_fixture.hpp"
 
-#include "backends/recording/recording_backend.hpp"
+#include "testing/recording_backend.hpp"
 #include "win32/handles.hpp"
 
 namespace {
@@ -12,7 +12,7 @@ using vcl::backends::InstallRecorder;
 using vcl::backends::Operation;
 using vcl::backends::RecordingBackend;
 using vcl::backends::RemoveRecorder;
-using vcl::backends::Win32Call;
+using vcl::win32::Win32Call;
 using vcl::win32::HandleKind;
 using vcl::win32::LiveHandleCount;
 

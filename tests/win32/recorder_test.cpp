@@ -1,13 +1,13 @@
 // The recording decorator around the real backend: counts at the Win32 level and at the backend,
 // and injected failures.
-#include "backends/recording/recording_backend.hpp"
+#include "testing/recording_backend.hpp"
 #include "win32_fixture.hpp"
 
 namespace win32test {
 namespace {
 
 using backends::Operation;
-using backends::Win32Call;
+using win32::Win32Call;
 
 class Recorder : public ::testing::Test {
 protected:

@@ -88,28 +88,6 @@ struct ScreenMetrics {
     int monitors;  // screens a user can see: 0 when the windows are off-screen surfaces
 };
 
-// Win32 entry points that the layer reports through NoteWin32Call, so that a decorator can count
-// calls as the application made them (a refused SetPixelFormat never reaches SetSurfaceFormat; a
-// wglMakeCurrent of the context already current never reaches MakeCurrent).
-enum class Win32Call : int {
-    ChoosePixelFormat,
-    SetPixelFormat,
-    DescribePixelFormat,
-    GetPixelFormat,
-    wglCreateContext,
-    wglDeleteContext,
-    wglMakeCurrent,
-    wglGetCurrentContext,
-    SwapBuffers,
-    CreatePalette,
-    SelectPalette,
-    RealizePalette,
-    DeleteObject,
-    GetDC,
-    ReleaseDC,
-    Count
-};
-
 struct Backend {
     const char* name;
 
@@ -148,9 +126,6 @@ struct Backend {
     // The window's realised palette (entries copied); palette formats show their pixels through it.
     bool (*RealizePalette)(Surface* surface, const PALETTEENTRY* entries, int count);
 
-    // Told about every Win32 call of the list above; a real backend does nothing with it.
-    void (*NoteWin32Call)(Win32Call call);
-
     // ---- The window system's side: events, titles, cursors, focus ----
     // A file descriptor that becomes readable when the window system has sent something; -1
     // when there is none (headless). A waiting message loop polls it.
@@ -179,8 +154,5 @@ const Backend& Exchange(const Backend& replacement) noexcept;
 
 // The backend start-up chose (never the decorator).
 const Backend& Chosen() noexcept;
-
-// Reports a Win32 entry call to the active backend.
-inline void Note(Win32Call call) noexcept { Active().NoteWin32Call(call); }
 
 }  // namespace vcl::backends

@@ -1,6 +1,7 @@
 // ChoosePixelFormat: the closest of the backend's formats to a request.
 #include "backends/backend.hpp"
 #include "win32/dc.hpp"
+#include "win32/entry_calls.hpp"
 #include "win32/last_error.hpp"
 #include "win32/opengl_required.hpp"
 
@@ -81,8 +82,8 @@ bool Better(const PIXELFORMATDESCRIPTOR& r, const PIXELFORMATDESCRIPTOR& a, cons
 // PFD_SUPPORT_OPENGL, RGBA, 32 colour bits, depth 32, stencil 8, accumulation 64) thus gets the
 // double-buffered 8-8-8-8 format with depth 24 and stencil 8 on the headless backend.
 int ChoosePixelFormat(HDC hdc, const PIXELFORMATDESCRIPTOR* ppfd) {
+    win32::NoteWin32Call(win32::Win32Call::ChoosePixelFormat);
     const backends::Backend& backend = backends::Active();
-    backend.NoteWin32Call(backends::Win32Call::ChoosePixelFormat);
     if (!win32::LookupDC(hdc)) return win32::FailWith(ERROR_INVALID_HANDLE, 0);
     if (!ppfd) return win32::FailWith(ERROR_INVALID_PARAMETER, 0);
     win32::RequireOpenGL(backend);

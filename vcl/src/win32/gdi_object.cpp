@@ -1,6 +1,7 @@
 // DeleteObject and GetObjectType over every kind of GDI object handle.
 #include "backends/backend.hpp"
 #include "win32/dc.hpp"
+#include "win32/entry_calls.hpp"
 #include "win32/handles.hpp"
 #include "win32/last_error.hpp"
 
@@ -11,7 +12,7 @@ using win32::HandleKind;
 // Palettes, bitmaps and brushes die here (their objects' destructors give back what they hold).
 // DCs are not GDI objects to delete: ReleaseDC or DeleteDC.
 BOOL DeleteObject(HGDIOBJ ho) {
-    backends::Note(backends::Win32Call::DeleteObject);
+    win32::NoteWin32Call(win32::Win32Call::DeleteObject);
     win32::HandleValue v = win32::ToHandleValue(ho);
     HandleKind kind = win32::DecodeHandleKind(v);
     if (kind != HandleKind::Palette && kind != HandleKind::Bitmap && kind != HandleKind::Brush)

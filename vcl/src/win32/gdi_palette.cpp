@@ -5,6 +5,7 @@
 
 #include "backends/backend.hpp"
 #include "win32/dc.hpp"
+#include "win32/entry_calls.hpp"
 #include "win32/last_error.hpp"
 
 namespace vcl {
@@ -13,7 +14,7 @@ using win32::FailWith;
 
 // A logical palette of version 0x300 with 1 to 1024 entries.
 HPALETTE CreatePalette(const LOGPALETTE* plpal) {
-    backends::Note(backends::Win32Call::CreatePalette);
+    win32::NoteWin32Call(win32::Win32Call::CreatePalette);
     if (!plpal || plpal->palVersion != 0x300 || plpal->palNumEntries == 0 || plpal->palNumEntries > 1024)
         return FailWith<HPALETTE>(ERROR_INVALID_PARAMETER, nullptr);
     auto palette = std::make_unique<win32::Palette>();
@@ -23,14 +24,14 @@ HPALETTE CreatePalette(const LOGPALETTE* plpal) {
 
 // A null palette deselects; Win32 code that puts back the palette it found works either way.
 HPALETTE SelectPalette(HDC hdc, HPALETTE hPal, BOOL /*bForceBkgd*/) {
-    backends::Note(backends::Win32Call::SelectPalette);
+    win32::NoteWin32Call(win32::Win32Call::SelectPalette);
     win32::DeviceContext* dc = win32::LookupDC(hdc);
     if (!dc || (hPal && !win32::LookupPalette(hPal))) return FailWith<HPALETTE>(ERROR_INVALID_HANDLE, nullptr);
     return dc->SelectPalette(hPal);
 }
 
 UINT RealizePalette(HDC hdc) {
-    backends::Note(backends::Win32Call::RealizePalette);
+    win32::NoteWin32Call(win32::Win32Call::RealizePalette);
     win32::DeviceContext* dc = win32::LookupDC(hdc);
     if (!dc) return FailWith(ERROR_INVALID_HANDLE, GDI_ERROR);
     return dc->RealizePalette();

@@ -4,6 +4,7 @@
 
 #include "backends/backend.hpp"
 #include "win32/dc.hpp"
+#include "win32/entry_calls.hpp"
 #include "win32/last_error.hpp"
 #include "win32/opengl_required.hpp"
 #include "win32/window.hpp"
@@ -22,8 +23,8 @@ win32::Window* WindowOfDC(HDC hdc) {
 
 // The descriptor is not consulted: the index says which format (Win32 keeps it for metafiles).
 BOOL SetPixelFormat(HDC hdc, int format, const PIXELFORMATDESCRIPTOR* /*ppfd*/) {
+    win32::NoteWin32Call(win32::Win32Call::SetPixelFormat);
     const backends::Backend& backend = backends::Active();
-    backend.NoteWin32Call(backends::Win32Call::SetPixelFormat);
     win32::Window* w = WindowOfDC(hdc);
     if (!w || !w->surface) return win32::FailWith(ERROR_INVALID_HANDLE, FALSE);
     if (w->pixelFormat) return win32::FailWith(ERROR_INVALID_PIXEL_FORMAT, FALSE);  // one for life
@@ -35,7 +36,7 @@ BOOL SetPixelFormat(HDC hdc, int format, const PIXELFORMATDESCRIPTOR* /*ppfd*/) 
 }
 
 int GetPixelFormat(HDC hdc) {
-    backends::Note(backends::Win32Call::GetPixelFormat);
+    win32::NoteWin32Call(win32::Win32Call::GetPixelFormat);
     win32::Window* w = WindowOfDC(hdc);
     if (!w) return win32::FailWith(ERROR_INVALID_HANDLE, 0);
     if (!w->pixelFormat) win32::SetError(ERROR_INVALID_PIXEL_FORMAT);
@@ -43,8 +44,8 @@ int GetPixelFormat(HDC hdc) {
 }
 
 int DescribePixelFormat(HDC hdc, int iPixelFormat, UINT nBytes, LPPIXELFORMATDESCRIPTOR ppfd) {
+    win32::NoteWin32Call(win32::Win32Call::DescribePixelFormat);
     const backends::Backend& backend = backends::Active();
-    backend.NoteWin32Call(backends::Win32Call::DescribePixelFormat);
     if (!win32::LookupDC(hdc)) return win32::FailWith(ERROR_INVALID_HANDLE, 0);
     int count = backend.PixelFormatCount();
     if (!ppfd) return count;
@@ -56,8 +57,8 @@ int DescribePixelFormat(HDC hdc, int iPixelFormat, UINT nBytes, LPPIXELFORMATDES
 }
 
 BOOL SwapBuffers(HDC hdc) {
+    win32::NoteWin32Call(win32::Win32Call::SwapBuffers);
     const backends::Backend& backend = backends::Active();
-    backend.NoteWin32Call(backends::Win32Call::SwapBuffers);
     win32::Window* w = WindowOfDC(hdc);
     if (!w || !w->surface) return win32::FailWith(ERROR_INVALID_HANDLE, FALSE);
     if (!w->pixelFormat) return win32::FailWith(ERROR_INVALID_PIXEL_FORMAT, FALSE);

@@ -8,6 +8,7 @@
 
 #include "backends/backend.hpp"
 #include "win32/dc.hpp"
+#include "win32/entry_calls.hpp"
 #include "win32/last_error.hpp"
 #include "win32/window.hpp"
 
@@ -48,8 +49,8 @@ namespace vcl {
 using win32::FailWith;
 
 HGLRC wglCreateContext(HDC hdc) {
+    win32::NoteWin32Call(win32::Win32Call::wglCreateContext);
     const backends::Backend& backend = backends::Active();
-    backend.NoteWin32Call(backends::Win32Call::wglCreateContext);
     win32::DeviceContext* dc = win32::LookupDC(hdc);
     win32::Window* w = dc ? win32::LookupWindow(dc->Window()) : nullptr;
     if (!w) return FailWith<HGLRC>(ERROR_INVALID_HANDLE, nullptr);
@@ -65,8 +66,8 @@ HGLRC wglCreateContext(HDC hdc) {
 }
 
 BOOL wglDeleteContext(HGLRC hglrc) {
+    win32::NoteWin32Call(win32::Win32Call::wglDeleteContext);
     const backends::Backend& backend = backends::Active();
-    backend.NoteWin32Call(backends::Win32Call::wglDeleteContext);
     win32::RenderingContext* rc = win32::LookupRC(hglrc);
     if (!rc) return FailWith(ERROR_INVALID_HANDLE, FALSE);
     std::thread::id on = rc->currentOn.load();
@@ -78,8 +79,8 @@ BOOL wglDeleteContext(HGLRC hglrc) {
 }
 
 BOOL wglMakeCurrent(HDC hdc, HGLRC hglrc) {
+    win32::NoteWin32Call(win32::Win32Call::wglMakeCurrent);
     const backends::Backend& backend = backends::Active();
-    backend.NoteWin32Call(backends::Win32Call::wglMakeCurrent);
     if (!hglrc) {
         win32::ReleaseCurrent(backend);
         return TRUE;
@@ -104,7 +105,7 @@ BOOL wglMakeCurrent(HDC hdc, HGLRC hglrc) {
 }
 
 HGLRC wglGetCurrentContext() {
-    backends::Note(backends::Win32Call::wglGetCurrentContext);
+    win32::NoteWin32Call(win32::Win32Call::wglGetCurrentContext);
     return win32::t_currentRC;
 }
 

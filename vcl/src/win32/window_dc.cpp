@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "backends/backend.hpp"
+#include "win32/entry_calls.hpp"
 #include "win32/gdi_palette.hpp"
 #include "win32/last_error.hpp"
 #include "win32/window.hpp"
@@ -115,7 +116,7 @@ bool FreeWindowDC(HWND hwnd, HDC hdc) {
 namespace vcl {
 
 HDC GetDC(HWND hWnd) {
-    backends::Note(backends::Win32Call::GetDC);
+    win32::NoteWin32Call(win32::Win32Call::GetDC);
     return win32::AcquireWindowDC(hWnd);
 }
 
@@ -123,7 +124,7 @@ HDC GetDC(HWND hWnd) {
 HDC GetWindowDC(HWND hWnd) { return win32::AcquireWindowDC(hWnd); }
 
 int ReleaseDC(HWND hWnd, HDC hDC) {
-    backends::Note(backends::Win32Call::ReleaseDC);
+    win32::NoteWin32Call(win32::Win32Call::ReleaseDC);
     return win32::FreeWindowDC(hWnd, hDC) ? 1 : 0;
 }
 

@@ -45,8 +45,6 @@ bool HeadlessDescribe(int format, PIXELFORMATDESCRIPTOR* out) {
 // Pbuffers have no place on a screen.
 void IgnorePlacement(Surface*, int, int, bool) {}
 
-void IgnoreWin32Call(Win32Call) {}
-
 // There is no window system: nothing ever arrives, and windows have no title, cursor or focus of
 // their own. The message loop still runs on posted messages and timers.
 int NoEventDescriptor() { return -1; }
@@ -74,7 +72,6 @@ const Backend kHeadless = {
     .SwapBuffers = headless::SwapBuffers,
     .ReadPixels = headless::ReadPixels,
     .RealizePalette = headless::RealizePalette,
-    .NoteWin32Call = IgnoreWin32Call,
     .EventDescriptor = NoEventDescriptor,
     .PumpEvents = NoEvents,
     .ConnectionError = NeverLost,

@@ -46,8 +46,6 @@ bool X11Describe(int format, PIXELFORMATDESCRIPTOR* out) {
     return true;
 }
 
-void IgnoreWin32Call(Win32Call) {}
-
 const Backend kX11 = {
     .name = "x11",
     .GetScreenMetrics = x11::X11Screen,
@@ -65,7 +63,6 @@ const Backend kX11 = {
     .SwapBuffers = x11::SwapBuffers,
     .ReadPixels = x11::ReadPixels,
     .RealizePalette = x11::RealizePalette,
-    .NoteWin32Call = IgnoreWin32Call,
     .EventDescriptor = x11::EventDescriptor,
     .PumpEvents = x11::PumpEvents,
     .ConnectionError = x11::ConnectionError,

@@ -1,11 +1,12 @@
-// The recording decorator: wraps the active backend, counts every operation and every Win32 entry
-// call reported to it, and fails operations on request. Whatever it lets through is done by the
-// wrapped backend, so pixels and GL state still come from Mesa.
+// The recording decorator, a test library outside VCL35: wraps the active backend, counts every
+// operation that crosses it, reads the Win32 entry calls that the win32 layer counts where they
+// enter, and fails operations on request. Whatever it lets through is done by the wrapped
+// backend, so pixels and GL state still come from Mesa.
 //
 //   auto& rec = backends::InstallRecorder();
 //   rec.Fail(backends::Operation::CreateContext);       // wglCreateContext now returns null
 //   ... run the code under test ...
-//   EXPECT_EQ(rec.Calls(backends::Win32Call::SwapBuffers), 1);
+//   EXPECT_EQ(rec.Calls(win32::Win32Call::SwapBuffers), 1);
 //   backends::RemoveRecorder();
 //
 // Surfaces and contexts are the wrapped backend's own, so removing the recorder while windows
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "backends/backend.hpp"
+#include "win32/entry_calls.hpp"
 
 namespace vcl::backends {
 
@@ -41,9 +43,9 @@ class RecordingBackend {
 public:
     static constexpr int kAlways = -1;
 
-    // Calls of a backend operation / reports of a Win32 entry call since install or ResetCounts.
+    // Calls of a backend operation / of a Win32 entry point since install or ResetCounts.
     int Calls(Operation op) const;
-    int Calls(Win32Call call) const;
+    int Calls(win32::Win32Call call) const;
     void ResetCounts();
 
     // The next `times` calls of op (kAlways: every call until Heal) fail without reaching the
@@ -69,7 +71,7 @@ private:
 
     const Backend* wrapped_ = nullptr;
     std::atomic<int> operationCalls_[static_cast<int>(Operation::Count)] = {};
-    std::atomic<int> win32Calls_[static_cast<int>(Win32Call::Count)] = {};
+    std::atomic<int> win32CallsBefore_[static_cast<int>(win32::Win32Call::Count)] = {};  // at the last reset
     std::atomic<int> failuresLeft_[static_cast<int>(Operation::Count)] = {};
     std::atomic<bool> paletteOnly_{false};
     std::vector<int> paletteFormats_;  // wrapped indices of the palette formats

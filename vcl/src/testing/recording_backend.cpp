@@ -1,4 +1,4 @@
-#include "backends/recording/recording_backend.hpp"
+#include "testing/recording_backend.hpp"
 
 #include <mutex>
 
@@ -90,10 +90,6 @@ struct RecorderOps {
         if (R().Failing(Operation::RealizePalette)) return false;
         return W().RealizePalette(s, entries, count);
     }
-    static void NoteWin32Call(Win32Call call) {
-        R().win32Calls_[static_cast<int>(call)].fetch_add(1, std::memory_order_relaxed);
-        W().NoteWin32Call(call);
-    }
 
     // The window system's side passes straight through: it is not what the recorder counts.
     static int EventDescriptor() { return W().EventDescriptor(); }
@@ -125,7 +121,6 @@ const Backend RecorderOps::kTable = {
     .SwapBuffers = RecorderOps::SwapBuffers,
     .ReadPixels = RecorderOps::ReadPixels,
     .RealizePalette = RecorderOps::RealizePalette,
-    .NoteWin32Call = RecorderOps::NoteWin32Call,
     .EventDescriptor = RecorderOps::EventDescriptor,
     .PumpEvents = RecorderOps::PumpEvents,
     .ConnectionError = RecorderOps::ConnectionError,
@@ -136,11 +131,14 @@ const Backend RecorderOps::kTable = {
 };
 
 int RecordingBackend::Calls(Operation op) const { return operationCalls_[Index(op)].load(); }
-int RecordingBackend::Calls(Win32Call call) const { return win32Calls_[static_cast<int>(call)].load(); }
+int RecordingBackend::Calls(win32::Win32Call call) const {
+    return win32::Win32CallCount(call) - win32CallsBefore_[static_cast<int>(call)].load();
+}
 
 void RecordingBackend::ResetCounts() {
     for (auto& c : operationCalls_) c.store(0);
-    for (auto& c : win32Calls_) c.store(0);
+    for (int c = 0; c < static_cast<int>(win32::Win32Call::Count); ++c)
+        win32CallsBefore_[c].store(win32::Win32CallCount(static_cast<win32::Win32Call>(c)));
 }
 
 void RecordingBackend::Fail(Operation op, int times) { failuresLeft_[Index(op)].store(times); }
