@@ -21,6 +21,8 @@
 #include "paired_timing.hpp"
 #include "ratio_reporter.hpp"
 
+using namespace Opengl;  // the component's unit, and through it the framework's (vcl)
+
 namespace {
 
 constexpr int kMotions = 10000;

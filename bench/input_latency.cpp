@@ -18,6 +18,8 @@
 #include "paired_timing.hpp"
 #include "ratio_reporter.hpp"
 
+using namespace Opengl;  // the component's unit, and through it the framework's (vcl)
+
 namespace {
 
 // The colour of the frame that saw the pointer at x: every x of the control has its own.

@@ -17,6 +17,8 @@
 #include "backends/headless/presentation.hpp"
 #include "ratio_reporter.hpp"
 
+using namespace Opengl;  // the component's unit, and through it the framework's (vcl)
+
 namespace {
 
 void PaintCycle(benchmark::State& state) {

@@ -22,6 +22,8 @@
 #include <vcl/Forms.hpp>
 #include <vcl/Printers.hpp>
 
+using namespace Opengl;  // the component's unit, and through it the framework's (vcl)
+
 namespace {
 
 struct Usage {

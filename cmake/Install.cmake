@@ -3,14 +3,17 @@
 # pkg-config file lumivane.pc, both carrying the project's version, as does <lumivane/Version.h>.
 include(CMakePackageConfigHelpers)
 
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/vcl/include/vcl DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/component/OpenGL.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+# Every header goes under include/lumivane (<lumivane/OpenGL.h>, <lumivane/vcl/Forms.hpp>), where no
+# other package's OpenGL.h meets it; the targets and lumivane.pc give include/lumivane as well, so
+# code written for the framework keeps #include <OpenGL.h> and <vcl/Forms.hpp>.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/vcl/include/vcl DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/lumivane)
+install(FILES ${PROJECT_SOURCE_DIR}/component/OpenGL.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/lumivane)
 install(FILES ${PROJECT_BINARY_DIR}/include/lumivane/Version.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/lumivane)
 install(TARGETS VCL35 Lumivane EXPORT LumivaneTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/lumivane ${CMAKE_INSTALL_INCLUDEDIR})
 install(EXPORT LumivaneTargets NAMESPACE Lumivane::
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Lumivane)
 

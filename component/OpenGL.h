@@ -132,5 +132,3 @@ public:
 void Register();
 
 }  // namespace Opengl
-
-using namespace Opengl;

@@ -21,6 +21,8 @@
 #include "designer_error.hpp"
 #include "property_edit.hpp"
 
+using namespace Opengl;  // the component's unit, and through it the framework's (vcl)
+
 namespace {
 
 constexpr const char kForm[] = R"(object Form1: TForm

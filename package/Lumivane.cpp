@@ -12,6 +12,8 @@
 
 #include "OpenGL.h"
 
+using namespace Opengl;  // the component's unit, and through it the framework's (vcl)
+
 namespace Lumivane {
 namespace {
 

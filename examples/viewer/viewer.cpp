@@ -16,6 +16,8 @@
 #include <vcl/Forms.hpp>
 #include <vcl/Printers.hpp>
 
+using namespace Opengl;  // the component's unit, and through it the framework's (vcl)
+
 
 namespace {
 

@@ -3,6 +3,8 @@
 
 #include "OpenGL.h"
 
+using namespace Opengl;  // the component's unit, and through it the framework's (vcl)
+
 namespace Opengl {
 // TOpenGL's header grants the tests nothing; gl_access.cpp reaches the private state.
 struct TOpenGLAccess {

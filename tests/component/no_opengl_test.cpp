@@ -15,6 +15,8 @@
 
 #include "support/test_support.hpp"
 
+using namespace Opengl;  // the component's unit, and through it the framework's (vcl)
+
 namespace {
 
 bool InChild() { return std::getenv("LUMIVANE_NO_OPENGL_CHILD") != nullptr; }

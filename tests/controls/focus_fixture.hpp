@@ -18,6 +18,8 @@
 #include "support/event_log.hpp"
 #include "support/input_feed.hpp"
 
+using namespace Opengl;  // the component's unit, and through it the framework's (vcl)
+
 using Lines = std::vector<std::string>;
 
 class FocusTest : public ::testing::Test {

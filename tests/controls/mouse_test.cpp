@@ -16,6 +16,8 @@
 #include "support/event_log.hpp"
 #include "support/input_feed.hpp"
 
+using namespace Opengl;  // the component's unit, and through it the framework's (vcl)
+
 namespace {
 
 using testsupport::EventLog;

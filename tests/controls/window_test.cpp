@@ -9,6 +9,8 @@
 #include <vcl/ExtCtrls.hpp>
 #include <vcl/Forms.hpp>
 
+using namespace Opengl;  // the component's unit, and through it the framework's (vcl)
+
 namespace {
 
 // Records what reaches the end of the dispatch chain, and what the creation message saw.

@@ -73,8 +73,9 @@ bool Install::installed_ = false;
 
 TEST_F(Install, TreeHoldsHeadersLibrariesAndPackageFiles) {
     ASSERT_TRUE(installed_);
-    EXPECT_TRUE(fs::exists(prefix_ / "include/OpenGL.h"));
-    EXPECT_TRUE(fs::exists(prefix_ / "include/vcl/Classes.hpp"));
+    EXPECT_TRUE(fs::exists(prefix_ / "include/lumivane/OpenGL.h"));
+    EXPECT_TRUE(fs::exists(prefix_ / "include/lumivane/vcl/Classes.hpp"));
+    EXPECT_FALSE(fs::exists(prefix_ / "include/OpenGL.h"));  // nothing at the top, where others collide
     EXPECT_TRUE(fs::exists(prefix_ / "lib/libVCL35.so"));
     EXPECT_TRUE(fs::exists(prefix_ / "lib/libLumivane.so"));
     EXPECT_TRUE(fs::exists(prefix_ / "lib/cmake/Lumivane/LumivaneConfig.cmake"));
@@ -145,8 +146,8 @@ TEST(InstallMoved, FindsItsPackagesWhereItNowIs) {
     fs::path first = root / "first", moved = root / "elsewhere/moved";
     ASSERT_EQ(Shell("cmake --install '" LUMIVANE_BINARY_DIR "' --prefix '" + first.string() + "'"), 0);
     std::string build = "c++ -std=c++20 '" LUMIVANE_SOURCE_DIR "/tests/install/relocated/load_package.cpp' -o '" +
-                        (first / "bin/load_package").string() + "' -I'" + (first / "include").string() + "' -L'" +
-                        (first / "lib").string() + "' -lVCL35 -Wl,-rpath,'$ORIGIN/../lib'";
+                        (first / "bin/load_package").string() + "' -I'" + (first / "include/lumivane").string() +
+                        "' -L'" + (first / "lib").string() + "' -lVCL35 -Wl,-rpath,'$ORIGIN/../lib'";
     ASSERT_EQ(Shell(build), 0) << build;
     fs::create_directories(moved.parent_path());
     fs::rename(first, moved);

@@ -11,6 +11,8 @@
 #include "interactive/interactive_support.hpp"
 #include "paint/paint_fixture.hpp"
 
+using namespace Opengl;  // the component's unit, and through it the framework's (vcl)
+
 namespace {
 
 using interactive::PumpUntil;

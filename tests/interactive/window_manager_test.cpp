@@ -10,6 +10,8 @@
 
 #include "interactive/interactive_support.hpp"
 
+using namespace Opengl;  // the component's unit, and through it the framework's (vcl)
+
 namespace {
 
 using interactive::PumpUntil;

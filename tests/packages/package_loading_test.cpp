@@ -12,6 +12,8 @@
 #include "OpenGL.h"
 #include "package_fixture.hpp"
 
+using namespace Opengl;  // the component's unit, and through it the framework's (vcl)
+
 namespace package_tests {
 namespace {
 

@@ -12,6 +12,8 @@
 #include <vcl/ExtCtrls.hpp>
 #include <vcl/Forms.hpp>
 
+using namespace Opengl;  // the component's unit, and through it the framework's (vcl)
+
 int main() {
     try {
         Application->Initialize();

@@ -1,10 +1,12 @@
 // A program outside the project: it sees only the installed headers and libraries.
 #include <OpenGL.h>
 #include <lumivane/Version.h>
-#include <vcl/Forms.hpp>
+#include <lumivane/vcl/Forms.hpp>  // the same header as <vcl/Forms.hpp>, by its full name
 
 #include <cstdio>
 #include <string>
+
+using namespace Opengl;  // the component's unit, and through it the framework's (vcl)
 
 static_assert(LUMIVANE_VERSION_NUMBER == LUMIVANE_MAKE_VERSION(LUMIVANE_VERSION_MAJOR, LUMIVANE_VERSION_MINOR,
                                                                LUMIVANE_VERSION_PATCH));

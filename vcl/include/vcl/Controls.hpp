@@ -13,6 +13,11 @@
 #include "vcl/Messages.hpp"
 #include "vcl/Windows.hpp"
 
+// <X11/X.h> defines KeyPress as an event number; the method of that name is declared with the
+// macro set aside, and the macro is back for the code after this header.
+#pragma push_macro("KeyPress")
+#undef KeyPress
+
 namespace vcl {
 
 class TWinControl;
@@ -431,3 +436,5 @@ private:
 // The type description of the TNotifyEvent-like events used above lives in Classes.hpp.
 
 }  // namespace vcl
+
+#pragma pop_macro("KeyPress")

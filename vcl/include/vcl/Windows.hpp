@@ -40,8 +40,14 @@ using LPCVOID = const void*;
 using LPSTR = char*;
 using LPCSTR = const char*;
 
+// glib and other C headers define TRUE and FALSE as macros of the same values; included before
+// this header, their macros serve, and included after it they define theirs over these names.
+#ifndef FALSE
 constexpr BOOL FALSE = 0;
+#endif
+#ifndef TRUE
 constexpr BOOL TRUE = 1;
+#endif
 
 // ---- Handles ----------------------------------------------------------------------------------
 
