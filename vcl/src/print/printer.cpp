@@ -35,7 +35,7 @@ TPrinter::~TPrinter() {
     if (state_->job) state_->job->Abort();
     state_->job.reset();
     state_->canvas.reset();
-    if (state_->dc) win32::DeletePrinterDC(state_->dc);
+    if (state_->dc) print::DeletePrinterDC(state_->dc);
 }
 
 void TPrinter::State::Enumerate() {
@@ -58,8 +58,8 @@ const print::Destination& TPrinter::State::Destination() { return list.items[Sel
 
 void TPrinter::State::SyncDC() {
     const print::PageGeometry& page = job ? job->Page() : Destination().page;
-    if (!dc) dc = win32::CreatePrinterDC(page);
-    if (win32::PrinterDC* p = win32::LookupPrinterDC(dc)) {
+    if (!dc) dc = print::CreatePrinterDC(page);
+    if (print::PrinterDC* p = print::LookupPrinterDC(dc)) {
         p->SetPage(page);
         p->Attach(job ? &job->Document() : nullptr);
     }

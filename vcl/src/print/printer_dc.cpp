@@ -5,7 +5,7 @@
 #include "dib/dib_header.hpp"
 #include "print/pdf_document.hpp"
 
-namespace vcl::win32 {
+namespace vcl::print {
 
 namespace {
 
@@ -60,16 +60,16 @@ int PrinterDC::StretchDIBits(int xDest, int yDest, int destWidth, int destHeight
 }
 
 HDC CreatePrinterDC(const print::PageGeometry& page) {
-    return RegisterDC(std::make_unique<PrinterDC>(page));
+    return win32::RegisterDC(std::make_unique<PrinterDC>(page));
 }
 
 PrinterDC* LookupPrinterDC(HDC hdc) noexcept {
-    DeviceContext* dc = LookupDC(hdc);
-    return dc && dc->Kind() == DCKind::Printer ? static_cast<PrinterDC*>(dc) : nullptr;
+    win32::DeviceContext* dc = win32::LookupDC(hdc);
+    return dc && dc->Kind() == win32::DCKind::Printer ? static_cast<PrinterDC*>(dc) : nullptr;
 }
 
 void DeletePrinterDC(HDC hdc) {
-    if (LookupPrinterDC(hdc)) UnregisterDC(hdc);
+    if (LookupPrinterDC(hdc)) win32::UnregisterDC(hdc);
 }
 
-}  // namespace vcl::win32
+}  // namespace vcl::print

@@ -9,16 +9,15 @@
 #include "win32/dc.hpp"
 
 namespace vcl::print {
+
 class PdfDocument;
-}
 
-namespace vcl::win32 {
-
-class PrinterDC final : public DeviceContext {
+// The printer's kind of DC, registered in win32's handle table like the DCs of win32's own kinds.
+class PrinterDC final : public win32::DeviceContext {
 public:
-    explicit PrinterDC(const print::PageGeometry& page) : page_(page) {}
+    explicit PrinterDC(const PageGeometry& page) : page_(page) {}
 
-    DCKind Kind() const override { return DCKind::Printer; }
+    win32::DCKind Kind() const override { return win32::DCKind::Printer; }
     int GetDeviceCaps(int index) const override;
 
     // Accepts uncompressed 24- and 32-bit DIBs (BI_RGB), bottom-up or top-down, with DIB_RGB_COLORS
@@ -30,20 +29,20 @@ public:
                       int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage,
                       DWORD rop) override;
 
-    const print::PageGeometry& Page() const { return page_; }
-    void SetPage(const print::PageGeometry& page) { page_ = page; }
+    const PageGeometry& Page() const { return page_; }
+    void SetPage(const PageGeometry& page) { page_ = page; }
     // The document being drawn, or null between documents. Not owned.
-    void Attach(print::PdfDocument* document) { document_ = document; }
+    void Attach(PdfDocument* document) { document_ = document; }
 
 private:
-    print::PageGeometry page_;
-    print::PdfDocument* document_ = nullptr;
+    PageGeometry page_;
+    PdfDocument* document_ = nullptr;
 };
 
 // A new printer DC in the handle table; DeletePrinterDC (or DeleteDC) frees it.
-HDC CreatePrinterDC(const print::PageGeometry& page);
+HDC CreatePrinterDC(const PageGeometry& page);
 // The live printer DC behind hdc, or null (not live, or a DC of another kind).
 PrinterDC* LookupPrinterDC(HDC hdc) noexcept;
 void DeletePrinterDC(HDC hdc);
 
-}  // namespace vcl::win32
+}  // namespace vcl::print
