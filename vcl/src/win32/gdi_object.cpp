@@ -1,5 +1,4 @@
 // DeleteObject and GetObjectType over every kind of GDI object handle.
-#include "backends/backend.hpp"
 #include "win32/dc.hpp"
 #include "win32/entry_calls.hpp"
 #include "win32/handles.hpp"

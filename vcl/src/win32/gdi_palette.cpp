@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "backends/backend.hpp"
 #include "win32/dc.hpp"
 #include "win32/entry_calls.hpp"
 #include "win32/last_error.hpp"
