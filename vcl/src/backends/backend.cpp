@@ -14,21 +14,30 @@
 namespace vcl::backends {
 namespace {
 
+// The backends of this build, in the order the automatic choice tries them: the first that
+// starts is taken. Each folder's entry gives its table, or null when it cannot start here.
+// Adding a backend is its folder and one line here.
+struct Candidate {
+    const char* name;
+    const Backend* (*start)();
+};
+constexpr Candidate kCandidates[] = {
+#if LUMIVANE_HAVE_X11
+    {"x11", X11Backend},
+#endif
+    {"headless", HeadlessBackend},
+};
+
 std::atomic<const Backend*> g_active{nullptr};
 const Backend* g_chosen = nullptr;
 std::once_flag g_chooseOnce;
 
 const Backend* ChooseAtStartUp() {
     const char* wanted = std::getenv("LUMIVANE_BACKEND");
-    bool headlessOnly = wanted && std::strcmp(wanted, "headless") == 0;
-#if LUMIVANE_HAVE_X11
-    if (!headlessOnly) {
-        if (const Backend* x11 = X11Backend()) return x11;
-    }
-#else
-    (void)headlessOnly;
-#endif
-    return &HeadlessBackend();
+    if (wanted && std::strcmp(wanted, "headless") == 0) return HeadlessBackend();
+    for (const Candidate& c : kCandidates)
+        if (const Backend* b = c.start()) return b;
+    return HeadlessBackend();
 }
 
 const Backend& ChosenOnce() {

@@ -5,11 +5,9 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
-#include "backends/egl/palette_quantize.hpp"
 #include "backends/read_pixels.hpp"
 #include "backends/x11/presented_frame.hpp"
 #include "backends/x11/rendering_context.hpp"
@@ -21,8 +19,6 @@
 
 namespace vcl::backends::x11 {
 namespace {
-
-std::atomic<std::uint64_t> g_nextSerial{1};
 
 // X windows cannot be empty: an empty Win32 window keeps a 1 x 1 X window that stays unmapped.
 unsigned XSize(int v) { return static_cast<unsigned>(std::max(v, 1)); }
@@ -90,8 +86,7 @@ bool ReadOwnFrame(WindowSurface& s, int x, int y, int w, int h, std::uint32_t* b
     ClearOutside(bgra, strideBytes, x, y, w, h, on);
     if (on.Empty()) return true;
     if (!ReadPresentedFrame(s, on, x, y, bgra, strideBytes)) return false;
-    std::uint32_t* first = PixelRow(bgra, strideBytes, on.y0 - y) + (on.x0 - x);
-    egl::QuantizeThroughPalette(*s.format, s.palette, first, on.x1 - on.x0, on.y1 - on.y0, strideBytes);
+    egl::ShowThroughPalette(s, on, x, y, bgra, strideBytes);
     return true;
 }
 
@@ -125,11 +120,9 @@ Surface* CreateSurface(Surface* parent, int width, int height) {
         }
     }
     auto* s = new WindowSurface;
-    s->serial = g_nextSerial.fetch_add(1);
+    egl::StartWindowCore(*s, width, height);
     s->window = window;
     s->topLevelWindow = parentSurface ? parentSurface->topLevelWindow : window;
-    s->width = std::max(width, 0);
-    s->height = std::max(height, 0);
     s->known = {0, 0, static_cast<int>(XSize(width)), static_cast<int>(XSize(height)), false};
     if (s->TopLevel()) SetUpTopLevel(*c, *s);
     RegisterSurface(*s);
@@ -209,7 +202,7 @@ void PlaceSurface(Surface* surface, int x, int y, bool shown) {
 
 bool SetSurfaceFormat(Surface* surface, int format) {
     WindowSurface* s = AsWindowSurface(surface);
-    const Format* f = FindFormat(format);
+    const Format* f = egl::FindFormat(Formats(), format);
     const Connection* c = Open();
     if (!s || !f || !c || s->format) return false;
     bool preserved = false;
@@ -242,13 +235,8 @@ bool ReadPixels(Surface* surface, int x, int y, int w, int h, std::uint32_t* bgr
     std::uint32_t* first = PixelRow(bgra, strideBytes, r.y0 - y) + (r.x0 - x);
     CopyImageRows(image, r.x1 - r.x0, r.y1 - r.y0, first, strideBytes);
     XDestroyImage(image);
-    if (s->format) egl::QuantizeThroughPalette(*s->format, s->palette, first, r.x1 - r.x0, r.y1 - r.y0, strideBytes);
+    egl::ShowThroughPalette(*s, r, x, y, bgra, strideBytes);
     return true;
-}
-
-bool RealizePalette(Surface* surface, const PALETTEENTRY* entries, int count) {
-    WindowSurface* s = AsWindowSurface(surface);
-    return s && egl::KeepRealisedPalette(s->palette, entries, count);
 }
 
 }  // namespace vcl::backends::x11

@@ -15,13 +15,15 @@
 #include <cstring>
 #include <mutex>
 
+#include "backends/egl/egl_display.hpp"
+#include "backends/egl/egl_start.hpp"
+
 namespace vcl::backends::x11 {
 namespace {
 
 Connection g_connection;
 bool g_open = false;
 std::once_flag g_openOnce;
-thread_local bool t_apiBound = false;
 
 std::mutex g_trapLock;                 // held by the one live ErrorTrap
 std::atomic<bool> g_trapping{false};
@@ -117,23 +119,8 @@ int HandleError(::Display* display, XErrorEvent* event) {
 // EGL gives its resources back at exit. The X connection stays open until the process ends, so
 // that windows destroyed by later exit-time destructors still reach a live display.
 void TerminateAtExit() {
-    if (g_connection.egl == EGL_NO_DISPLAY || g_lost.load()) return;
-    eglMakeCurrent(g_connection.egl, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    eglTerminate(g_connection.egl);
-    eglReleaseThread();
-}
-
-EGLDisplay StartEgl(::Display* x) {
-    const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-    if (!clientExtensions || !std::strstr(clientExtensions, "EGL_EXT_platform_x11")) return EGL_NO_DISPLAY;
-    auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
-        eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    if (!getPlatformDisplay) return EGL_NO_DISPLAY;
-    EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_X11_EXT, x, nullptr);
-    if (display == EGL_NO_DISPLAY) return EGL_NO_DISPLAY;
-    EGLint major = 0, minor = 0;
-    if (!eglInitialize(display, &major, &minor)) return EGL_NO_DISPLAY;
-    return display;
+    if (g_lost.load()) return;
+    egl::ReleaseDisplay(g_connection.egl);
 }
 
 void OpenOnce() {
@@ -148,7 +135,7 @@ void OpenOnce() {
     g_previousHandler = XSetErrorHandler(HandleError);
     g_previousIOHandler = XSetIOErrorHandler(HandleIOError);
     XSetIOErrorExitHandler(x, KeepRunningAfterIOError, nullptr);
-    EGLDisplay egl = StartEgl(x);
+    EGLDisplay egl = egl::StartDisplay(EGL_PLATFORM_X11_EXT, x, "EGL_EXT_platform_x11");
     if (egl == EGL_NO_DISPLAY) {
         XCloseDisplay(x);
         g_connection.x = nullptr;
@@ -174,10 +161,7 @@ void OpenOnce() {
 const Connection* Open() {
     std::call_once(g_openOnce, OpenOnce);
     if (!g_open || g_lost.load(std::memory_order_acquire)) return nullptr;
-    if (!t_apiBound) {
-        eglBindAPI(EGL_OPENGL_API);
-        t_apiBound = true;
-    }
+    egl::BindDesktopOpenGL();
     return &g_connection;
 }
 
