@@ -1,5 +1,6 @@
 #include "backends/egl/rendering_context.hpp"
 
+#include "backends/egl/egl_error.hpp"
 #include "backends/egl/egl_formats.hpp"
 
 namespace vcl::backends::egl {
@@ -16,13 +17,21 @@ void Leave(const ContextPlatform& platform, EGLDisplay d) {
 Context* CreateContext(const ContextPlatform& platform, Surface* surface) {
     WindowCore* w = AsWindowCore(surface);
     EGLDisplay d = platform.display();
-    if (!w || !w->format || d == EGL_NO_DISPLAY) return nullptr;
+    if (!w || !w->format) return nullptr;
+    if (d == EGL_NO_DISPLAY) {
+        platform.noDisplay();
+        return nullptr;
+    }
     EGLContext egl = CreateCompatibilityContext(d, w->format->config);
-    if (egl == EGL_NO_CONTEXT) return nullptr;
+    if (egl == EGL_NO_CONTEXT) {
+        Failed("eglCreateContext");
+        return nullptr;
+    }
     EGLContext carrier = EGL_NO_CONTEXT;
     if (platform.wantsCarrier && platform.wantsCarrier(*w->format)) {
         carrier = CreateCompatibilityContext(d, w->format->config);
         if (carrier == EGL_NO_CONTEXT) {
+            Failed("eglCreateContext");
             eglDestroyContext(d, egl);
             return nullptr;
         }
@@ -55,7 +64,10 @@ void DeleteContext(const ContextPlatform& platform, Context* context) {
 
 bool MakeCurrent(const ContextPlatform& platform, Surface* surface, Context* context) {
     EGLDisplay d = platform.display();
-    if (d == EGL_NO_DISPLAY) return false;
+    if (d == EGL_NO_DISPLAY) {
+        platform.noDisplay();
+        return false;
+    }
     if (!surface && !context) {
         Leave(platform, d);
         eglMakeCurrent(d, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
@@ -68,7 +80,7 @@ bool MakeCurrent(const ContextPlatform& platform, Surface* surface, Context* con
     EGLSurface draw = platform.drawSurface(*w);
     if (draw == EGL_NO_SURFACE) return false;
     if (t_binding.surface != w) Leave(platform, d);
-    if (!eglMakeCurrent(d, draw, draw, c->egl)) return false;
+    if (!eglMakeCurrent(d, draw, draw, c->egl)) return Failed("eglMakeCurrent");
     t_binding = {w->serial, w, c};
     return true;
 }

@@ -31,6 +31,8 @@ struct ContextPlatform {
     EGLSurface (*drawSurface)(const WindowCore& window);
     // Whether a context of the format gets a carrier; null: never.
     bool (*wantsCarrier)(const Format& format);
+    // Records why display() gave EGL_NO_DISPLAY (backend_error.hpp).
+    void (*noDisplay)();
     // Called before the calling thread's binding leaves the window it has (null when it has none),
     // to finish what that window needs; null: nothing to do.
     void (*leaving)(EGLDisplay display, WindowCore* window);

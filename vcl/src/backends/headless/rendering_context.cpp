@@ -1,6 +1,7 @@
 // Rendering contexts, binding and presentation of the headless backend.
 #include "backends/headless/rendering_context.hpp"
 
+#include "backends/egl/egl_error.hpp"
 #include "backends/egl/rendering_context.hpp"
 #include "backends/headless/egl_display.hpp"
 #include "backends/headless/pbuffer_access.hpp"
@@ -19,6 +20,7 @@ const egl::ContextPlatform kPbuffers = {
     .display = Display,
     .drawSurface = [](const egl::WindowCore& w) { return static_cast<const WindowSurface&>(w).back; },
     .wantsCarrier = [](const Format& f) { return CarriedBuffers(f) != 0; },
+    .noDisplay = [] { egl::NotStarted(); },
     .leaving = nullptr,
 };
 
@@ -40,12 +42,13 @@ bool SwapBuffers(Surface* surface) {
     const egl::RenderingContext* bound = egl::CurrentBinding().context;
     if (here && (carried == 0 || bound->carrier != EGL_NO_CONTEXT)) {
         const AncillaryCarry carry{bound->carrier, carried, s->width, s->height};
-        return PresentExchange(Display(), bound->egl, carry, s->back, s->front);
+        return PresentExchange(Display(), bound->egl, carry, s->back, s->front) || egl::Failed("eglMakeCurrent");
     }
     if (here) {
         // A context made for the single-buffered format of the same config has no carrier of its
         // own: the exchange, then the copy through a reader context.
-        if (!PresentExchange(Display(), bound->egl, AncillaryCarry{}, s->back, s->front)) return false;
+        if (!PresentExchange(Display(), bound->egl, AncillaryCarry{}, s->back, s->front))
+            return egl::Failed("eglMakeCurrent");
         return CopyAncillary(s->front, s->back, s->format->config, carried, s->width, s->height);
     }
     // Nobody renders into it on this thread: there is nothing to flush, only the exchange, and the

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "backends/egl/egl_error.hpp"
 #include "backends/egl/egl_formats.hpp"
 #include "backends/headless/egl_display.hpp"
 #include "backends/headless/pbuffer_access.hpp"
@@ -21,7 +22,10 @@ EGLSurface CreatePbuffer(EGLDisplay d, EGLConfig config, int width, int height) 
     // EGL pbuffers cannot be empty; a 0-sized window keeps a 1 x 1 one that nothing reads.
     const EGLint attribs[] = {EGL_WIDTH, std::max(width, 1), EGL_HEIGHT, std::max(height, 1), EGL_NONE};
     EGLSurface s = eglCreatePbufferSurface(d, config, attribs);
-    if (s != EGL_NO_SURFACE) ClearPbuffer(s, config);
+    if (s == EGL_NO_SURFACE)
+        egl::Failed("eglCreatePbufferSurface");
+    else
+        ClearPbuffer(s, config);
     return s;
 }
 
@@ -32,7 +36,7 @@ void DestroyPbuffers(EGLDisplay d, const Pbuffers& p) {
 
 bool CreatePbuffers(const Format& f, int width, int height, Pbuffers& out) {
     EGLDisplay d = Display();
-    if (d == EGL_NO_DISPLAY) return false;
+    if (d == EGL_NO_DISPLAY) return egl::NotStarted();
     Pbuffers p;
     p.back = CreatePbuffer(d, f.config, width, height);
     p.front = f.doubleBuffered ? CreatePbuffer(d, f.config, width, height) : p.back;

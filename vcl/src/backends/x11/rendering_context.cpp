@@ -5,6 +5,7 @@
 
 #include <mutex>
 
+#include "backends/egl/egl_error.hpp"
 #include "backends/egl/reader_binding.hpp"
 #include "backends/egl/rendering_context.hpp"
 #include "backends/x11/presented_frame.hpp"
@@ -19,16 +20,17 @@ bool SingleBuffered(const WindowSurface& s) { return s.format && !s.format->doub
 // into it, else a reader context for the length of the call. It never runs on a broken
 // connection, where Mesa would spin in it forever (x_connection.hpp).
 bool Present(const Connection& c, WindowSurface& s) {
-    if (s.egl == EGL_NO_SURFACE || ConnectionBroken(c)) return false;
+    if (s.egl == EGL_NO_SURFACE) return false;
+    if (ConnectionBroken(c)) return Unavailable();
     const EGLDisplay d = c.egl;
     const bool kept = KeepPresentedFrame(d, s);
     // The copy's binding of the window surface asks the server about the window: its requests may
     // be the first to find the server gone.
-    if (ConnectionBroken(c)) return false;
-    if (egl::BoundHere(s)) return eglSwapBuffers(d, s.egl) == EGL_TRUE && kept;
+    if (ConnectionBroken(c)) return Unavailable();
+    if (egl::BoundHere(s)) return (eglSwapBuffers(d, s.egl) == EGL_TRUE || egl::Failed("eglSwapBuffers")) && kept;
     std::lock_guard<std::mutex> g(ReaderLock());
     egl::ReaderBinding binding(d, s.egl, s.format->config);
-    return binding.Bound() && eglSwapBuffers(d, s.egl) == EGL_TRUE && kept;
+    return binding.Bound() && (eglSwapBuffers(d, s.egl) == EGL_TRUE || egl::Failed("eglSwapBuffers")) && kept;
 }
 
 EGLDisplay DisplayWhileConnected() {
@@ -52,6 +54,7 @@ const egl::ContextPlatform kWindows = {
     .display = DisplayWhileConnected,
     .drawSurface = [](const egl::WindowCore& w) { return static_cast<const WindowSurface&>(w).egl; },
     .wantsCarrier = nullptr,
+    .noDisplay = [] { Unavailable(); },
     .leaving = LeaveBinding,
 };
 
@@ -64,14 +67,16 @@ bool MakeCurrent(Surface* surface, Context* context) { return egl::MakeCurrent(k
 bool SwapBuffers(Surface* surface) {
     WindowSurface* s = AsWindowSurface(surface);
     const Connection* c = Open();
-    if (!s || !s->format || !c) return false;
+    if (!s || !s->format) return false;
+    if (!c) return Unavailable();
     if (SingleBuffered(*s)) return PresentSingleBuffered(*s);
     return Present(*c, *s);
 }
 
 bool PresentSingleBuffered(WindowSurface& s) {
     const Connection* c = Open();
-    if (!c || !SingleBuffered(s)) return false;
+    if (!c) return Unavailable();
+    if (!SingleBuffered(s)) return false;
     if (egl::BoundHere(s)) glFlush();
     return Present(*c, s);
 }

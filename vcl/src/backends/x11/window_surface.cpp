@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "backends/egl/egl_error.hpp"
 #include "backends/read_pixels.hpp"
 #include "backends/x11/presented_frame.hpp"
 #include "backends/x11/rendering_context.hpp"
@@ -93,6 +94,7 @@ bool ReadOwnFrame(WindowSurface& s, int x, int y, int w, int h, std::uint32_t* b
 EGLSurface CreateEglSurface(const Connection& c, const Format& f, ::Window window, bool& preserved) {
     const EGLint attribs[] = {EGL_RENDER_BUFFER, EGL_BACK_BUFFER, EGL_NONE};
     EGLSurface egl = eglCreateWindowSurface(c.egl, f.config, static_cast<EGLNativeWindowType>(window), attribs);
+    if (egl == EGL_NO_SURFACE) egl::Failed("eglCreateWindowSurface");
     preserved = egl != EGL_NO_SURFACE && eglSurfaceAttrib(c.egl, egl, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED);
     return egl;
 }
@@ -101,7 +103,10 @@ EGLSurface CreateEglSurface(const Connection& c, const Format& f, ::Window windo
 
 Surface* CreateSurface(Surface* parent, int width, int height) {
     const Connection* c = Open();
-    if (!c) return nullptr;
+    if (!c) {
+        Unavailable();
+        return nullptr;
+    }
     const WindowSurface* parentSurface = AsWindowSurface(parent);
     XSetWindowAttributes a{};
     a.background_pixel = BlackPixel(c->x, c->screen);
@@ -114,7 +119,8 @@ Surface* CreateSurface(Surface* parent, int width, int height) {
         ErrorTrap trap(*c);
         window = XCreateWindow(c->x, parentWindow, 0, 0, XSize(width), XSize(height), 0, c->depth, InputOutput,
                                c->visual, CWBackPixel | CWBorderPixel | CWColormap | CWEventMask, &a);
-        if (trap.Check() != 0) {
+        if (const int error = trap.Check(); error != 0) {
+            FailedX("XCreateWindow", error);
             if (window) XDestroyWindow(c->x, window);
             return nullptr;
         }
@@ -149,7 +155,8 @@ void DestroySurface(Surface* surface) {
 bool ResizeSurface(Surface* surface, int width, int height) {
     WindowSurface* s = AsWindowSurface(surface);
     const Connection* c = Open();
-    if (!s || !c) return false;
+    if (!s) return false;
+    if (!c) return Unavailable();
     width = std::max(width, 0);
     height = std::max(height, 0);
     // The window may already have the size (a top-level one sized from outside, which the Win32
@@ -204,7 +211,8 @@ bool SetSurfaceFormat(Surface* surface, int format) {
     WindowSurface* s = AsWindowSurface(surface);
     const Format* f = egl::FindFormat(Formats(), format);
     const Connection* c = Open();
-    if (!s || !f || !c || s->format) return false;
+    if (!s || !f || s->format) return false;
+    if (!c) return Unavailable();
     bool preserved = false;
     EGLSurface egl = CreateEglSurface(*c, *f, s->window, preserved);
     if (egl == EGL_NO_SURFACE) return false;
@@ -218,7 +226,8 @@ bool SetSurfaceFormat(Surface* surface, int format) {
 bool ReadPixels(Surface* surface, int x, int y, int w, int h, std::uint32_t* bgra, int strideBytes) {
     WindowSurface* s = AsWindowSurface(surface);
     const Connection* c = Open();
-    if (!s || !c || !ValidPixelRequest(bgra, w, h, strideBytes)) return false;
+    if (!s || !ValidPixelRequest(bgra, w, h, strideBytes)) return false;
+    if (!c) return Unavailable();
     // A single-buffered window shows what was drawn so far, as its drawing would on the screen.
     if (s->format && !s->format->doubleBuffered) PresentSingleBuffered(*s);
     if (s->format && s->egl != EGL_NO_SURFACE && (s->frame != EGL_NO_SURFACE || s->preserved))

@@ -21,7 +21,9 @@
 // quantisation, reading frames through GL) is in ../egl.
 #include "backends/x11/x11_backend.hpp"
 
+#include "backends/backend_error.hpp"
 #include "backends/common_operations.hpp"
+#include "backends/egl/egl_start.hpp"
 #include "backends/egl/format_list.hpp"
 #include "backends/egl/window_core.hpp"
 #include "backends/x11/event_pump.hpp"
@@ -68,7 +70,14 @@ const Backend kX11 = {
 }  // namespace
 
 const Backend* X11Backend() {
-    if (!x11::Open() || x11::Formats().empty()) return nullptr;
+    if (!x11::Open()) {
+        x11::Unavailable();
+        return nullptr;
+    }
+    if (x11::Formats().empty()) {
+        SetBackendError(ErrorSource::Egl, "eglGetConfigs", EGL_SUCCESS, egl::NoPixelFormatMessage());
+        return nullptr;
+    }
     return &kX11;
 }
 

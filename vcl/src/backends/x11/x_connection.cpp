@@ -15,7 +15,9 @@
 #include <cstring>
 #include <mutex>
 
+#include "backends/backend_error.hpp"
 #include "backends/egl/egl_display.hpp"
+#include "backends/egl/egl_error.hpp"
 #include "backends/egl/egl_start.hpp"
 
 namespace vcl::backends::x11 {
@@ -34,6 +36,8 @@ XIOErrorHandler g_previousIOHandler = nullptr;
 // The loss is recorded once, by whoever notices it first; the message is written before g_lost
 // says that it may be read.
 char g_displayName[128] = "";
+// Why the display did not open, when it did not: the call that failed and what it said.
+BackendError g_openFailure;
 char g_lossMessage[256] = "";
 std::atomic<bool> g_lossClaimed{false};
 std::atomic<bool> g_lost{false};
@@ -128,7 +132,15 @@ void OpenOnce() {
     // connection from whichever thread swaps.
     XInitThreads();
     ::Display* x = XOpenDisplay(nullptr);
-    if (!x) return;
+    if (!x) {
+        const char* name = std::getenv("DISPLAY");
+        g_openFailure = {ErrorSource::X, "XOpenDisplay", 0, {}};
+        if (name && *name)
+            std::snprintf(g_openFailure.text, sizeof g_openFailure.text, "cannot open the X display \"%s\"", name);
+        else
+            std::snprintf(g_openFailure.text, sizeof g_openFailure.text, "cannot open an X display: DISPLAY is not set");
+        return;
+    }
     g_connection.x = x;
     std::snprintf(g_displayName, sizeof g_displayName, "%s", DisplayString(x));
     IgnoreBrokenPipes();
@@ -137,6 +149,13 @@ void OpenOnce() {
     XSetIOErrorExitHandler(x, KeepRunningAfterIOError, nullptr);
     EGLDisplay egl = egl::StartDisplay(EGL_PLATFORM_X11_EXT, x, "EGL_EXT_platform_x11");
     if (egl == EGL_NO_DISPLAY) {
+        g_openFailure = LastBackendError();  // StartDisplay's cause, named again with the display
+        char name[sizeof g_openFailure.text];
+        std::snprintf(name, sizeof name, "%s", LastBackendError().text);
+        const int used = std::snprintf(g_openFailure.text, sizeof g_openFailure.text,
+                                       "EGL does not start on the X display \"%.100s\" (", g_displayName);
+        std::snprintf(g_openFailure.text + used, sizeof g_openFailure.text - static_cast<std::size_t>(used), "%.*s)",
+                      static_cast<int>(sizeof g_openFailure.text) - used - 2, name);
         XCloseDisplay(x);
         g_connection.x = nullptr;
         return;
@@ -181,6 +200,32 @@ bool ConnectionBroken(const Connection& c) {
     if (poll(&socket, 1, 0) <= 0 || !(socket.revents & (POLLHUP | POLLRDHUP | POLLERR | POLLNVAL))) return false;
     RecordLoss("the server closed it");
     return true;
+}
+
+const char* XErrorName(int code) {
+    // The core protocol's codes, X.h's order.
+    static const char* const kNames[] = {"Success",   "BadRequest",  "BadValue",          "BadWindow",
+                                         "BadPixmap", "BadAtom",     "BadCursor",         "BadFont",
+                                         "BadMatch",  "BadDrawable", "BadAccess",         "BadAlloc",
+                                         "BadColor",  "BadGC",       "BadIDChoice",       "BadName",
+                                         "BadLength", "BadImplementation"};
+    if (code >= 0 && code < static_cast<int>(sizeof kNames / sizeof kNames[0])) return kNames[code];
+    return "an extension's error";
+}
+
+bool FailedX(const char* request, int code) {
+    SetBackendError(ErrorSource::X, request, code, XErrorName(code));
+    return false;
+}
+
+bool Unavailable() {
+    if (const char* loss = LossMessage())
+        SetBackendError(ErrorSource::X, "connection", 0, loss);
+    else if (g_openFailure.source != ErrorSource::Unset)
+        SetBackendError(g_openFailure.source, g_openFailure.call, g_openFailure.code, g_openFailure.text);
+    else
+        SetBackendError(ErrorSource::X, "XOpenDisplay", 0, "the X display is not open");
+    return false;
 }
 
 ErrorTrap::ErrorTrap(const Connection& c) : connection_(c) {
