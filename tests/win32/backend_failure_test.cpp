@@ -8,6 +8,7 @@
 #include <string>
 
 #include "backends/recording/recording_backend.hpp"
+#include "vcl/System.hpp"
 #include "win32_fixture.hpp"
 
 namespace win32test {
@@ -105,6 +106,26 @@ TEST(BackendFailureQuietly, WritesNothingWithoutLumivaneDebug) {
         std::exit(refused && GetLastError() == ERROR_NOT_ENOUGH_MEMORY ? 0 : 1);
     };
     EXPECT_EXIT(failQuietly(), ::testing::ExitedWithCode(0), "^\\[EGL_BAD_ALLOC\\]\n$");
+}
+
+// A LUMIVANE_BACKEND value that names no backend never quietly means another one: the first window
+// raises, naming the value and what is accepted, and the debug line says the same.
+TEST(BackendChoice, AnUnknownValueIsRaisedAtTheFirstWindow) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto firstWindow = [] {
+        setenv("LUMIVANE_BACKEND", "bogus", 1);
+        setenv("LUMIVANE_DEBUG", "1", 1);
+        try {
+            CreateTestWindow(8, 8);
+        } catch (const EOSError& e) {
+            std::fprintf(stderr, "raised: %s\n", e.what());
+            std::exit(std::string(backends::Chosen().name) == "refused" ? 0 : 1);
+        }
+        std::exit(1);
+    };
+    EXPECT_EXIT(firstWindow(), ::testing::ExitedWithCode(0),
+                "backend: LUMIVANE_BACKEND: LUMIVANE_BACKEND=\"bogus\" is not a backend of this build.*\n"
+                "raised: LUMIVANE_BACKEND=\"bogus\" is not a backend of this build; accepted: .*headless");
 }
 
 }  // namespace
