@@ -20,6 +20,14 @@
 //
 // An operation that fails records its cause (backend_error.hpp) for the win32 layer.
 //
+// A new backend is a folder and one line in the list of backend.cpp. One that renders through EGL
+// (another window system, or an EGL device without one) opens its display with egl::StartDisplay,
+// lists its formats with egl::BuildFormats for its surface kind, derives its window from
+// egl::WindowCore and gives egl::ContextPlatform its display and draw surface; the format,
+// context, binding and palette entries of its table are then the shared ones (../egl). What stays
+// its own: creating, sizing, presenting and reading its drawables and, with a window system, the
+// events (common_operations.hpp has the entries of a backend without one).
+//
 // Operations are plain function pointers so that the paint path (MakeCurrent, SwapBuffers) costs
 // one indirect call. None of them may allocate with operator new on that path.
 #pragma once
