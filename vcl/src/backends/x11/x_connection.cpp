@@ -150,12 +150,8 @@ void OpenOnce() {
     EGLDisplay egl = egl::StartDisplay(EGL_PLATFORM_X11_EXT, x, "EGL_EXT_platform_x11");
     if (egl == EGL_NO_DISPLAY) {
         g_openFailure = LastBackendError();  // StartDisplay's cause, named again with the display
-        char name[sizeof g_openFailure.text];
-        std::snprintf(name, sizeof name, "%s", LastBackendError().text);
-        const int used = std::snprintf(g_openFailure.text, sizeof g_openFailure.text,
-                                       "EGL does not start on the X display \"%.100s\" (", g_displayName);
-        std::snprintf(g_openFailure.text + used, sizeof g_openFailure.text - static_cast<std::size_t>(used), "%.*s)",
-                      static_cast<int>(sizeof g_openFailure.text) - used - 2, name);
+        std::snprintf(g_openFailure.text, sizeof g_openFailure.text, "EGL does not start on the X display \"%.60s\" (%.200s)",
+                      g_displayName, LastBackendError().text);
         XCloseDisplay(x);
         g_connection.x = nullptr;
         return;
