@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <mutex>
 #include <tuple>
 #include <vector>
@@ -28,6 +29,28 @@ EGLContext ReaderFor(EGLDisplay d, EGLConfig config) {
 }
 
 }  // namespace
+
+std::mutex& ReaderLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+EGLSurface CreateBlackPbuffer(EGLDisplay display, EGLConfig config, int width, int height) {
+    const EGLint attribs[] = {EGL_WIDTH, std::max(width, 1), EGL_HEIGHT, std::max(height, 1), EGL_NONE};
+    EGLSurface pbuffer = eglCreatePbufferSurface(display, config, attribs);
+    if (pbuffer == EGL_NO_SURFACE) {
+        Failed("eglCreatePbufferSurface");
+        return pbuffer;
+    }
+    std::lock_guard<std::mutex> g(ReaderLock());
+    ReaderBinding binding(display, pbuffer, config);
+    if (binding.Bound()) {
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glFinish();
+    }
+    return pbuffer;
+}
 
 ReaderBinding::ReaderBinding(EGLDisplay d, EGLSurface draw, EGLSurface read, EGLConfig config) : display_(d) {
     savedContext_ = eglGetCurrentContext();

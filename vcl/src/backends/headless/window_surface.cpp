@@ -5,6 +5,7 @@
 
 #include "backends/egl/egl_error.hpp"
 #include "backends/egl/egl_formats.hpp"
+#include "backends/egl/reader_binding.hpp"
 #include "backends/headless/egl_display.hpp"
 #include "backends/headless/pbuffer_access.hpp"
 #include "backends/headless/rendering_context.hpp"
@@ -18,17 +19,6 @@ struct Pbuffers {
     EGLSurface front = EGL_NO_SURFACE;
 };
 
-EGLSurface CreatePbuffer(EGLDisplay d, EGLConfig config, int width, int height) {
-    // EGL pbuffers cannot be empty; a 0-sized window keeps a 1 x 1 one that nothing reads.
-    const EGLint attribs[] = {EGL_WIDTH, std::max(width, 1), EGL_HEIGHT, std::max(height, 1), EGL_NONE};
-    EGLSurface s = eglCreatePbufferSurface(d, config, attribs);
-    if (s == EGL_NO_SURFACE)
-        egl::Failed("eglCreatePbufferSurface");
-    else
-        ClearPbuffer(s, config);
-    return s;
-}
-
 void DestroyPbuffers(EGLDisplay d, const Pbuffers& p) {
     if (p.front != EGL_NO_SURFACE && p.front != p.back) eglDestroySurface(d, p.front);
     if (p.back != EGL_NO_SURFACE) eglDestroySurface(d, p.back);
@@ -38,8 +28,8 @@ bool CreatePbuffers(const Format& f, int width, int height, Pbuffers& out) {
     EGLDisplay d = Display();
     if (d == EGL_NO_DISPLAY) return egl::NotStarted();
     Pbuffers p;
-    p.back = CreatePbuffer(d, f.config, width, height);
-    p.front = f.doubleBuffered ? CreatePbuffer(d, f.config, width, height) : p.back;
+    p.back = egl::CreateBlackPbuffer(d, f.config, width, height);
+    p.front = f.doubleBuffered ? egl::CreateBlackPbuffer(d, f.config, width, height) : p.back;
     if (p.back == EGL_NO_SURFACE || p.front == EGL_NO_SURFACE) {
         DestroyPbuffers(d, p);
         return false;

@@ -28,7 +28,7 @@ bool Present(const Connection& c, WindowSurface& s) {
     // be the first to find the server gone.
     if (ConnectionBroken(c)) return Unavailable();
     if (egl::BoundHere(s)) return (eglSwapBuffers(d, s.egl) == EGL_TRUE || egl::Failed("eglSwapBuffers")) && kept;
-    std::lock_guard<std::mutex> g(ReaderLock());
+    std::lock_guard<std::mutex> g(egl::ReaderLock());
     egl::ReaderBinding binding(d, s.egl, s.format->config);
     return binding.Bound() && (eglSwapBuffers(d, s.egl) == EGL_TRUE || egl::Failed("eglSwapBuffers")) && kept;
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "backends/egl/egl_error.hpp"
+#include "backends/egl/reader_binding.hpp"
 #include "backends/read_pixels.hpp"
 #include "backends/x11/presented_frame.hpp"
 #include "backends/x11/rendering_context.hpp"
@@ -185,7 +186,7 @@ bool ResizeSurface(Surface* surface, int width, int height) {
     RebindAfterRecreate(*s);
     if (s->frame != EGL_NO_SURFACE) {
         eglDestroySurface(c->egl, s->frame);
-        s->frame = MakeFrameStore(c->egl, *s->format, width, height);
+        s->frame = egl::CreateBlackPbuffer(c->egl, s->format->config, width, height);
     }
     return s->egl != EGL_NO_SURFACE;
 }
@@ -218,7 +219,7 @@ bool SetSurfaceFormat(Surface* surface, int format) {
     if (egl == EGL_NO_SURFACE) return false;
     s->egl = egl;
     s->preserved = preserved;
-    if (f->doubleBuffered) s->frame = MakeFrameStore(c->egl, *f, s->width, s->height);
+    if (f->doubleBuffered) s->frame = egl::CreateBlackPbuffer(c->egl, f->config, s->width, s->height);
     s->format = f;
     return true;
 }
