@@ -7,6 +7,8 @@
 //   rec.Fail(backends::Operation::CreateContext);       // wglCreateContext now returns null
 //   ... run the code under test ...
 //   EXPECT_EQ(rec.Calls(win32::Win32Call::SwapBuffers), 1);
+//   rec.Fail(backends::Operation::MakeCurrent,           // ... fails as EGL would have
+//            {backends::ErrorSource::Egl, "eglMakeCurrent", EGL_BAD_MATCH, "EGL_BAD_MATCH"});
 //   backends::RemoveRecorder();
 //
 // Surfaces and contexts are the wrapped backend's own, so removing the recorder while windows
@@ -18,6 +20,7 @@
 
 #include "backends/backend.hpp"
 #include "win32/entry_calls.hpp"
+#include "backends/backend_error.hpp"
 
 namespace vcl::backends {
 
@@ -39,6 +42,17 @@ enum class Operation : int {
     Count
 };
 
+// The cause a failed operation records (backend_error.hpp), as the wrapped backend would have.
+struct InjectedCause {
+    ErrorSource source = ErrorSource::Injected;
+    const char* call = "";  // a string literal
+    int code = 0;
+    const char* text = "";
+};
+
+// "CreateContext" ...
+const char* OperationName(Operation op);
+
 class RecordingBackend {
 public:
     static constexpr int kAlways = -1;
@@ -51,7 +65,10 @@ public:
     // The next `times` calls of op (kAlways: every call until Heal) fail without reaching the
     // wrapped backend: null for CreateSurface / CreateContext, false for the others. Operations
     // without a result (DestroySurface, DeleteContext, the queries) always go through.
+    // Each failure records its cause: the one given, else an injected failure of the operation
+    // without a code (the Win32 call then reports its own code for that failure).
     void Fail(Operation op, int times = kAlways);
+    void Fail(Operation op, const InjectedCause& cause, int times = kAlways);
     void Heal(Operation op);
     void HealAll();
 
@@ -73,6 +90,7 @@ private:
     std::atomic<int> operationCalls_[static_cast<int>(Operation::Count)] = {};
     std::atomic<int> win32CallsBefore_[static_cast<int>(win32::Win32Call::Count)] = {};  // at the last reset
     std::atomic<int> failuresLeft_[static_cast<int>(Operation::Count)] = {};
+    InjectedCause causes_[static_cast<int>(Operation::Count)] = {};  // set before failuresLeft_
     std::atomic<bool> paletteOnly_{false};
     std::vector<int> paletteFormats_;  // wrapped indices of the palette formats
 };

@@ -2,10 +2,12 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <mutex>
 #include <tuple>
 #include <vector>
 
+#include "backends/egl/egl_error.hpp"
 #include "backends/egl/egl_formats.hpp"
 
 namespace vcl::backends::egl {
@@ -28,13 +30,40 @@ EGLContext ReaderFor(EGLDisplay d, EGLConfig config) {
 
 }  // namespace
 
+std::mutex& ReaderLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+EGLSurface CreateBlackPbuffer(EGLDisplay display, EGLConfig config, int width, int height) {
+    const EGLint attribs[] = {EGL_WIDTH, std::max(width, 1), EGL_HEIGHT, std::max(height, 1), EGL_NONE};
+    EGLSurface pbuffer = eglCreatePbufferSurface(display, config, attribs);
+    if (pbuffer == EGL_NO_SURFACE) {
+        Failed("eglCreatePbufferSurface");
+        return pbuffer;
+    }
+    std::lock_guard<std::mutex> g(ReaderLock());
+    ReaderBinding binding(display, pbuffer, config);
+    if (binding.Bound()) {
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glFinish();
+    }
+    return pbuffer;
+}
+
 ReaderBinding::ReaderBinding(EGLDisplay d, EGLSurface draw, EGLSurface read, EGLConfig config) : display_(d) {
     savedContext_ = eglGetCurrentContext();
     savedDraw_ = eglGetCurrentSurface(EGL_DRAW);
     savedRead_ = eglGetCurrentSurface(EGL_READ);
     if (savedContext_ != EGL_NO_CONTEXT) glFlush();
     EGLContext reader = ReaderFor(d, config);
-    bound_ = reader != EGL_NO_CONTEXT && eglMakeCurrent(d, draw, read, reader);
+    if (reader == EGL_NO_CONTEXT)
+        Failed("eglCreateContext");
+    else if (eglMakeCurrent(d, draw, read, reader))
+        bound_ = true;
+    else
+        Failed("eglMakeCurrent");
 }
 
 ReaderBinding::~ReaderBinding() {

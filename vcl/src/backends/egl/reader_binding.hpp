@@ -1,13 +1,22 @@
 // Work on a window's EGL surface from outside the context that renders into it, with an internal
 // reader context of the backend (one per display and config, made on first use). The calling
 // thread's binding is saved and restored around the work, and its pending drawing is flushed
-// first, so that what is read is what was drawn. Callers serialise their uses (each backend holds
-// a lock): this is not for the paint path.
+// first, so that what is read is what was drawn. Callers serialise their uses with ReaderLock:
+// this is not for the paint path.
 #pragma once
 
 #include <EGL/egl.h>
 
+#include <mutex>
+
 namespace vcl::backends::egl {
+
+// Held around every ReaderBinding: one use of the reader contexts at a time, across the process.
+std::mutex& ReaderLock();
+
+// A pbuffer of config and the given size (at least 1 x 1: EGL pbuffers are never empty), black
+// like a new window, or EGL_NO_SURFACE (with the cause recorded). Takes ReaderLock to clear it.
+EGLSurface CreateBlackPbuffer(EGLDisplay display, EGLConfig config, int width, int height);
 
 class ReaderBinding {
 public:

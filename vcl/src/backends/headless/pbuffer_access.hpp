@@ -1,6 +1,6 @@
 // Reading and clearing a window's pbuffers from outside the context that renders into them,
-// through the backend's reader contexts (egl/reader_binding.hpp). One access at a time (a lock):
-// not for the paint path.
+// through the backend's reader contexts (egl/reader_binding.hpp). One access at a time
+// (egl::ReaderLock): not for the paint path.
 #pragma once
 
 #include <EGL/egl.h>
@@ -19,8 +19,5 @@ bool ReadPbufferFrame(EGLSurface surface, EGLConfig config, int height, const Pi
 // Copies the depth and stencil buffers named by buffers (GL_DEPTH_BUFFER_BIT, GL_STENCIL_BUFFER_BIT)
 // of one pbuffer into another of the same config and a size of w x h (presentation.hpp).
 bool CopyAncillary(EGLSurface from, EGLSurface to, EGLConfig config, unsigned buffers, int w, int h);
-
-// Fills the pbuffer with black (new and re-created pbuffers start black, not with leftovers).
-bool ClearPbuffer(EGLSurface surface, EGLConfig config);
 
 }  // namespace vcl::backends::headless

@@ -12,24 +12,17 @@
 // A config that cannot make pbuffers leaves a double-buffered window without a kept frame; its
 // captures then read the preserved back buffer (the frame presented, until drawing starts again).
 //
-// All of this runs with the backend's reader contexts, one thread at a time (ReaderLock).
+// All of this runs with the backend's reader contexts, one thread at a time (egl::ReaderLock).
 #pragma once
 
 #include <EGL/egl.h>
 
 #include <cstdint>
-#include <mutex>
 
 #include "backends/read_pixels.hpp"
 #include "backends/x11/window_surface.hpp"
 
 namespace vcl::backends::x11 {
-
-// Serialises every use of the reader contexts.
-std::mutex& ReaderLock();
-
-// A black pbuffer of the format's config and the given size (at least 1 x 1), or EGL_NO_SURFACE.
-EGLSurface MakeFrameStore(EGLDisplay display, const Format& format, int width, int height);
 
 // Copies the surface's back buffer into its frame store (nothing without one). Call before the
 // surface presents, on a connection that works.

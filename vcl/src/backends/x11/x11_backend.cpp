@@ -17,11 +17,15 @@
 //                     activation
 //   pointer           cursor shapes and where the pointer is
 //   screen            the screen's size, depth and resolution
-// The pixel-format list, palette quantisation and reading frames through GL are shared with the
-// headless backend (../egl).
+// What every EGL backend shares (the format list, contexts and binding, reader contexts, palette
+// quantisation, reading frames through GL) is in ../egl.
 #include "backends/x11/x11_backend.hpp"
 
+#include "backends/backend_error.hpp"
+#include "backends/common_operations.hpp"
 #include "backends/egl/egl_start.hpp"
+#include "backends/egl/format_list.hpp"
+#include "backends/egl/window_core.hpp"
 #include "backends/x11/event_pump.hpp"
 #include "backends/x11/pixel_formats.hpp"
 #include "backends/x11/pointer.hpp"
@@ -34,24 +38,14 @@
 namespace vcl::backends {
 namespace {
 
-int X11FormatCount() { return static_cast<int>(x11::Formats().size()); }
-
-// This backend exists only where EGL started on the display; it can still offer no format.
-const char* X11OpenGLUnavailable() { return x11::Formats().empty() ? egl::NoPixelFormatMessage() : nullptr; }
-
-bool X11Describe(int format, PIXELFORMATDESCRIPTOR* out) {
-    const x11::Format* f = x11::FindFormat(format);
-    if (!f || !out) return false;
-    *out = f->pfd;
-    return true;
-}
-
+// This backend exists only where EGL started on the display (so OpenGLUnavailable can only say
+// that it offers no format).
 const Backend kX11 = {
     .name = "x11",
     .GetScreenMetrics = x11::X11Screen,
-    .PixelFormatCount = X11FormatCount,
-    .OpenGLUnavailable = X11OpenGLUnavailable,
-    .DescribePixelFormat = X11Describe,
+    .PixelFormatCount = egl::FormatCount<x11::Formats>,
+    .OpenGLUnavailable = egl::OpenGLUnavailable<x11::Formats>,
+    .DescribePixelFormat = egl::DescribeFormat<x11::Formats>,
     .CreateSurface = x11::CreateSurface,
     .DestroySurface = x11::DestroySurface,
     .ResizeSurface = x11::ResizeSurface,
@@ -62,7 +56,7 @@ const Backend kX11 = {
     .MakeCurrent = x11::MakeCurrent,
     .SwapBuffers = x11::SwapBuffers,
     .ReadPixels = x11::ReadPixels,
-    .RealizePalette = x11::RealizePalette,
+    .RealizePalette = egl::RealizePalette,
     .EventDescriptor = x11::EventDescriptor,
     .PumpEvents = x11::PumpEvents,
     .ConnectionError = x11::ConnectionError,
@@ -75,7 +69,14 @@ const Backend kX11 = {
 }  // namespace
 
 const Backend* X11Backend() {
-    if (!x11::Open() || x11::Formats().empty()) return nullptr;
+    if (!x11::Open()) {
+        x11::Unavailable();
+        return nullptr;
+    }
+    if (x11::Formats().empty()) {
+        SetBackendError(ErrorSource::Egl, "eglGetConfigs", EGL_SUCCESS, egl::NoPixelFormatMessage());
+        return nullptr;
+    }
     return &kX11;
 }
 
