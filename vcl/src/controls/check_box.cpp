@@ -13,12 +13,12 @@ constexpr int kCaptionGap = 4;  // between the box and the caption
 
 const char* const kCheckBoxStateNames[] = {"cbUnchecked", "cbChecked", "cbGrayed"};
 
-// The tick: a three-pixel-thick check mark inside the box's 9 x 9 interior at (x, y).
+// The tick inside the box's 9 x 9 interior at (x, y): a three-pixel-thick stroke down to the right
+// for three columns, then up to the right for four.
 void DrawTick(TCanvas* c, int x, int y, TColor Color) {
-    for (int i = 0; i < 7; ++i) {
-        const int bottom = i < 3 ? y + 4 + i : y + 8 - (i - 2);  // down for three columns, then up
-        for (int t = 0; t < 3; ++t) c->SetPixel(x + 1 + i, bottom - t, Color);
-    }
+    static const int kBottoms[] = {6, 7, 8, 7, 6, 5, 4};
+    for (int i = 0; i < 7; ++i)
+        for (int t = 0; t < 3; ++t) c->SetPixel(x + 1 + i, y + kBottoms[i] - t, Color);
 }
 
 }  // namespace
