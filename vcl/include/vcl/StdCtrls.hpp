@@ -90,9 +90,12 @@ protected:
     void DoEnter() override;
     void DoExit() override;
     void CMDialogKey(TWMKey& Message);
+    // A second click soon after the first is a click of its own, not a double click.
+    void WMLButtonDblClk(TWMMouse& Message);
 
     BEGIN_MESSAGE_MAP
         VCL_MESSAGE_HANDLER(CM_DIALOGKEY, TWMKey, CMDialogKey)
+        VCL_MESSAGE_HANDLER(WM_LBUTTONDBLCLK, TWMMouse, WMLButtonDblClk)
     END_MESSAGE_MAP(TCustomControl)
 
 private:
@@ -134,9 +137,11 @@ protected:
     void DoEnter() override;
     void DoExit() override;
     void CMDialogKey(TWMKey& Message);
+    void WMLButtonDblClk(TWMMouse& Message);
 
     BEGIN_MESSAGE_MAP
         VCL_MESSAGE_HANDLER(CM_DIALOGKEY, TWMKey, CMDialogKey)
+        VCL_MESSAGE_HANDLER(WM_LBUTTONDBLCLK, TWMMouse, WMLButtonDblClk)
     END_MESSAGE_MAP(TCustomControl)
 
 private:
