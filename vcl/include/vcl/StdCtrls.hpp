@@ -40,6 +40,7 @@ public:
 
 protected:
     void Paint() override;
+    bool TakesTabOrder() const override { return false; }
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void Loaded() override;
     void FontChanged() override;
@@ -201,10 +202,13 @@ protected:
     virtual void Change();
     void WMGetDlgCode(TMessage& Message);
     void WMChar(TWMKey& Message);
+    // The I-beam over the text unless the program chose a cursor.
+    void WMSetCursor(TWMSetCursor& Message);
 
     BEGIN_MESSAGE_MAP
         VCL_MESSAGE_HANDLER(WM_GETDLGCODE, TMessage, WMGetDlgCode)
         VCL_MESSAGE_HANDLER(WM_CHAR, TWMKey, WMChar)
+        VCL_MESSAGE_HANDLER(WM_SETCURSOR, TWMSetCursor, WMSetCursor)
     END_MESSAGE_MAP(TCustomControl)
 
 private:
