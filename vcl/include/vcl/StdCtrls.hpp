@@ -29,8 +29,8 @@ public:
     void SetAutoSize(bool Value);
     bool WordWrap() const { return wordWrap_; }
     void SetWordWrap(bool Value);
-    // A transparent label leaves the background unpainted: what its window showed stays under the
-    // text.
+    // A transparent label draws its text over what its parent shows under it (the parent's
+    // picture, or an OpenGL parent's last frame) instead of filling with Color.
     bool Transparent() const { return transparent_; }
     void SetTransparent(bool Value);
     bool ShowAccelChar() const { return showAccelChar_; }
