@@ -68,6 +68,13 @@ TEST_F(StdPaint, PanelsDrawTheirBorderAndBevels) {
     }
 }
 
+TEST_F(StdPaint, AFormShowsItsColorAroundItsControls) {
+    panel->SetVisible(false);
+    form->SetColor(clMaroon);
+    form->Show();
+    EXPECT_EQ(Shown(form.get(), 150, 100), ColorToRGB(clMaroon));
+}
+
 TEST_F(StdPaint, ATransparentLabelShowsItsParentUnderTheText) {
     auto* opaque = Add<TLabel>(10, 10, 60, 17);
     auto* clear = Add<TLabel>(10, 40, 60, 17);

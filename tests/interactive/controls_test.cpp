@@ -265,7 +265,7 @@ TEST_F(Controls, CopyCutAndPasteThroughTheClipboard) {
     EXPECT_EQ(f->edit1->Text(), "from outside");
 }
 
-// A password edit shows its mask and gives nothing to the clipboard.
+// A password edit gives nothing to the clipboard: another client's text stays there.
 TEST_F(Controls, APasswordEditRefusesToCopy) {
     xclipboard::Owner outside("before");
     ASSERT_TRUE(outside.Owning());
@@ -274,8 +274,12 @@ TEST_F(Controls, APasswordEditRefusesToCopy) {
     f->form->SetActiveControl(f->edit1);
     driver.Key("a", kControl);
     driver.Key("c", kControl);
+    driver.Key("x", kControl);
     ASSERT_TRUE(f->Fence(driver));
-    EXPECT_TRUE(outside.Owning()) << "the password edit took the clipboard";
+    std::future<std::string> fetched = xclipboard::Fetch();
+    ASSERT_TRUE(PumpUntil([&] { return fetched.wait_for(0s) == std::future_status::ready; }));
+    EXPECT_EQ(fetched.get(), "before");
+    EXPECT_EQ(f->edit1->Text(), "secret") << "nor does it cut";
 }
 
 }  // namespace
