@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -38,7 +39,9 @@ public:
         if (on.Empty()) return on;
         if (Empty()) pixels_.assign(static_cast<std::size_t>(width_) * height_, 0);
         for (int row = on.y0; row < on.y1; ++row) {
-            const std::uint32_t* from = PixelRow(const_cast<std::uint32_t*>(bgra), strideBytes, row - y) + (on.x0 - x);
+            const auto* from = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const unsigned char*>(bgra) +
+                                                                      static_cast<std::ptrdiff_t>(row - y) * strideBytes) +
+                               (on.x0 - x);
             std::uint32_t* to = pixels_.data() + static_cast<std::size_t>(row) * width_ + on.x0;
             for (int col = 0; col < on.x1 - on.x0; ++col) to[col] = from[col] & 0x00FFFFFFu;
         }

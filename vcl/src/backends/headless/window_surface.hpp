@@ -1,6 +1,7 @@
 // A headless window's drawable: nothing until the window gets a pixel format, then one pbuffer of
 // the window's size (single-buffered) or a back and a front one (double-buffered; see
-// presentation.hpp). A resize re-creates them at the new size, black.
+// presentation.hpp). A resize re-creates them at the new size, black. A window that never gets a
+// format shows the picture GDI drew on it (window_picture.hpp).
 #pragma once
 
 #include <EGL/egl.h>
