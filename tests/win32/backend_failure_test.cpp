@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "backends/recording/recording_backend.hpp"
+#include "testing/recording_backend.hpp"
 #include "vcl/System.hpp"
 #include "win32_fixture.hpp"
 

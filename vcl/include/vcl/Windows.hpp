@@ -435,7 +435,10 @@ constexpr WPARAM WA_CLICKACTIVE = 2;
 constexpr int HTCLIENT = 1;
 
 // WM_GETDLGCODE answers.
+constexpr LRESULT DLGC_WANTARROWS = 0x0001;
 constexpr LRESULT DLGC_WANTTAB = 0x0002;
+constexpr LRESULT DLGC_WANTALLKEYS = 0x0004;
+constexpr LRESULT DLGC_WANTCHARS = 0x0080;
 
 // The standard cursors of LoadCursorA(nullptr, ...), as resource numbers.
 #define VCL_CURSOR_ID(n) reinterpret_cast<LPCSTR>(static_cast<ULONG_PTR>(n))
@@ -567,6 +570,29 @@ HANDLE GetProcessHeap();
 LPVOID HeapAlloc(HANDLE hHeap, DWORD dwFlags, SIZE_T dwBytes);
 BOOL HeapFree(HANDLE hHeap, DWORD dwFlags, LPVOID lpMem);
 SIZE_T HeapSize(HANDLE hHeap, DWORD dwFlags, LPCVOID lpMem);
+
+// Global memory, as the clipboard takes it: every block is movable (GMEM_FIXED is treated as
+// GMEM_MOVEABLE), so the handle is never the address; GlobalLock gives the address.
+using HGLOBAL = HANDLE;
+constexpr UINT GMEM_FIXED = 0x0000;
+constexpr UINT GMEM_MOVEABLE = 0x0002;
+constexpr UINT GMEM_ZEROINIT = 0x0040;
+HGLOBAL GlobalAlloc(UINT uFlags, SIZE_T dwBytes);
+LPVOID GlobalLock(HGLOBAL hMem);
+BOOL GlobalUnlock(HGLOBAL hMem);
+SIZE_T GlobalSize(HGLOBAL hMem);
+HGLOBAL GlobalFree(HGLOBAL hMem);  // null on success, hMem when it was not a live block
+
+// The clipboard, shared with other programs through the window system (X's CLIPBOARD selection).
+// CF_TEXT carries UTF-8 text ending in a NUL; it is the only format this layer exchanges.
+constexpr UINT CF_TEXT = 1;
+constexpr DWORD ERROR_CLIPBOARD_NOT_OPEN = 1418;
+BOOL OpenClipboard(HWND hWndNewOwner);
+BOOL CloseClipboard();
+BOOL EmptyClipboard();
+HANDLE SetClipboardData(UINT uFormat, HANDLE hMem);  // the clipboard owns hMem from here on
+HANDLE GetClipboardData(UINT uFormat);               // owned by the clipboard: do not free
+BOOL IsClipboardFormatAvailable(UINT format);
 
 // ---- USER: classes, windows, messages ---------------------------------------------------------
 

@@ -34,8 +34,9 @@ enum class HandleKind : std::uint8_t {
     Heap,
     HeapBlock,
     Cursor,
+    GlobalMemory,
 };
-constexpr int kHandleKindLimit = 10;  // one past the last kind
+constexpr int kHandleKindLimit = 11;  // one past the last kind
 
 // Base of every object that lives behind a handle; the table owns it and deletes it through this.
 class HandleObject {

@@ -19,6 +19,7 @@
 #include "backends/common_operations.hpp"
 #include "backends/egl/format_list.hpp"
 #include "backends/egl/window_core.hpp"
+#include "backends/headless/clipboard.hpp"
 #include "backends/headless/pixel_formats.hpp"
 #include "backends/headless/rendering_context.hpp"
 #include "backends/headless/window_surface.hpp"
@@ -45,6 +46,7 @@ const Backend kHeadless = {
     .SwapBuffers = headless::SwapBuffers,
     .ReadPixels = headless::ReadPixels,
     .RealizePalette = egl::RealizePalette,
+    .DrawPixels = headless::DrawPixels,
     .EventDescriptor = common::NoEventDescriptor,
     .PumpEvents = common::NoEvents,
     .ConnectionError = common::NeverLost,
@@ -52,6 +54,8 @@ const Backend kHeadless = {
     .SetSurfaceCursor = common::IgnoreCursor,
     .ActivateSurface = common::IgnoreActivation,
     .QueryPointer = common::NoPointer,
+    .SetClipboardText = headless::SetClipboardText,
+    .GetClipboardText = headless::GetClipboardText,
 };
 
 }  // namespace

@@ -43,6 +43,7 @@ bool CreatePbuffers(const Format& f, int width, int height, Pbuffers& out) {
 Surface* CreateSurface(Surface* /*parent*/, int width, int height) {
     auto* s = new WindowSurface;
     egl::StartWindowCore(*s, width, height);
+    s->picture.Resize(s->width, s->height);
     return s;
 }
 
@@ -84,12 +85,17 @@ bool ResizeSurface(Surface* surface, int width, int height) {
     }
     s->width = width;
     s->height = height;
+    s->picture.Resize(width, height);
     return true;
 }
 
 bool ReadPixels(Surface* surface, int x, int y, int w, int h, std::uint32_t* bgra, int strideBytes) {
     WindowSurface* s = AsWindowSurface(surface);
     if (!s || !ValidPixelRequest(bgra, w, h, strideBytes)) return false;
+    if (!s->format) {
+        s->picture.Read(x, y, w, h, bgra, strideBytes);
+        return true;
+    }
 
     // The part of the request that lies on the window; the rest reads as 0.
     const PixelSpan on = s->format ? Intersect({x, y, x + w, y + h}, {0, 0, s->width, s->height}) : PixelSpan{};
@@ -97,6 +103,13 @@ bool ReadPixels(Surface* surface, int x, int y, int w, int h, std::uint32_t* bgr
     if (on.Empty()) return true;
     if (!ReadPbufferFrame(s->front, s->format->config, s->height, on, x, y, bgra, strideBytes)) return false;
     egl::ShowThroughPalette(*s, on, x, y, bgra, strideBytes);
+    return true;
+}
+
+bool DrawPixels(Surface* surface, int x, int y, int w, int h, const std::uint32_t* bgra, int strideBytes) {
+    WindowSurface* s = AsWindowSurface(surface);
+    if (!s || s->format || !ValidPixelRequest(bgra, w, h, strideBytes)) return false;
+    s->picture.Put(x, y, w, h, bgra, strideBytes);
     return true;
 }
 

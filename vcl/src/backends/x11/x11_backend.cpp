@@ -34,6 +34,8 @@
 #include "backends/x11/top_level.hpp"
 #include "backends/x11/window_surface.hpp"
 #include "backends/x11/x_connection.hpp"
+// Last: it brings Xlib, whose macros would rewrite names in the headers above.
+#include "backends/x11/clipboard.hpp"
 
 namespace vcl::backends {
 namespace {
@@ -57,6 +59,7 @@ const Backend kX11 = {
     .SwapBuffers = x11::SwapBuffers,
     .ReadPixels = x11::ReadPixels,
     .RealizePalette = egl::RealizePalette,
+    .DrawPixels = x11::DrawPixels,
     .EventDescriptor = x11::EventDescriptor,
     .PumpEvents = x11::PumpEvents,
     .ConnectionError = x11::ConnectionError,
@@ -64,6 +67,8 @@ const Backend kX11 = {
     .SetSurfaceCursor = x11::SetSurfaceCursor,
     .ActivateSurface = x11::ActivateSurface,
     .QueryPointer = x11::QueryPointer,
+    .SetClipboardText = x11::SetClipboardText,
+    .GetClipboardText = x11::GetClipboardText,
 };
 
 }  // namespace
