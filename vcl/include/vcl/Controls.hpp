@@ -204,6 +204,8 @@ protected:
     void CMEnabledChanged(TMessage& Message);
     void CMCursorChanged(TMessage& Message);
     void CMTextChanged(TMessage& Message);
+    // Opens PopupMenu (with AutoPopup) at the point; else the parent's is asked (menus/).
+    void WMContextMenu(TMessage& Message);
 
     BEGIN_MESSAGE_MAP
         VCL_MESSAGE_HANDLER(WM_LBUTTONDOWN, TWMMouse, WMMouseButton)
@@ -220,6 +222,7 @@ protected:
         VCL_MESSAGE_HANDLER(CM_ENABLEDCHANGED, TMessage, CMEnabledChanged)
         VCL_MESSAGE_HANDLER(CM_CURSORCHANGED, TMessage, CMCursorChanged)
         VCL_MESSAGE_HANDLER(CM_TEXTCHANGED, TMessage, CMTextChanged)
+        VCL_MESSAGE_HANDLER(WM_CONTEXTMENU, TMessage, WMContextMenu)
     END_MESSAGE_MAP(TComponent)
     void Notification(TComponent* AComponent, TOperation Operation) override;
     virtual void ParentColorChanged();
