@@ -208,8 +208,11 @@ private:
 TMenuItem* TrackPopupMenu(TMenuItem& Items, int x, int y, TPopupAlignment alignment) {
     if (g_running || !HasVisibleItems(Items)) return nullptr;  // one menu at a time
     Tracker tracker;
-    if (!tracker.Open(Items, x, y, alignment)) return nullptr;
-    g_running = &tracker;
+    g_running = &tracker;  // from the first window on, as the hook may ask about it
+    if (!tracker.Open(Items, x, y, alignment)) {
+        g_running = nullptr;
+        return nullptr;
+    }
     const HWND first = tracker.levels.front()->Handle();
     const HWND active = GetActiveWindow();
     SetCapture(first);
