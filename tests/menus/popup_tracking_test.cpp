@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <OpenGL.h>
+
 #include "menus/menu_tracking.hpp"
 #include "support/input_feed.hpp"
 #include "vcl/ExtCtrls.hpp"
@@ -39,8 +41,12 @@ protected:
         inner = new TPanel(form);
         inner->SetParent(panel);
         inner->SetBounds(20, 20, 50, 50);
+        gl = new TOpenGL(form);
+        gl->SetParent(form);
+        gl->SetBounds(220, 10, 60, 60);
         menu = new TPopupMenu(form);
         panel->SetPopupMenu(menu);
+        gl->SetPopupMenu(menu);
         TMenuItem* items = menu->Items();
         Add(items, "&Save")->SetShortCut(ShortCut('S', TShiftState() << ssCtrl));
         Add(items, "-");
@@ -114,6 +120,7 @@ protected:
     TForm* form = nullptr;
     TPanel* panel = nullptr;
     TPanel* inner = nullptr;
+    TOpenGL* gl = nullptr;
     TPopupMenu* menu = nullptr;
     std::vector<Chosen> chosen;
     std::vector<Script> scripts;
@@ -235,23 +242,28 @@ TEST_F(PopupTracking, RightClickAndTheContextMenuKeysOpenTheControlsMenu) {
         const char* label;
         std::function<void()> input;
         POINT expectedCorner;  // the menu's top-left on the screen; {-1, -1}: not checked
+        TControl* component;   // PopupComponent afterwards
     };
     POINT panelAt{30, 40};
     ClientToScreen(panel->Handle(), &panelAt);
     POINT innerAt{5, 6};
     ClientToScreen(inner->Handle(), &innerAt);
+    POINT glAt{7, 8};
+    ClientToScreen(gl->Handle(), &glAt);
     const Case cases[] = {
-        {"a right click on the control", [&] { feed.Click(panel, 30, 40, backends::MouseButton::Right); }, panelAt},
+        {"a right click on the control", [&] { feed.Click(panel, 30, 40, backends::MouseButton::Right); }, panelAt,
+         panel},
         {"a right click on a child without a menu",
-         [&] { feed.Click(inner, 5, 6, backends::MouseButton::Right); }, innerAt},
-        {"the Menu key", [&] { feed.Type(VK_APPS); }, {-1, -1}},
+         [&] { feed.Click(inner, 5, 6, backends::MouseButton::Right); }, innerAt, panel},
+        {"a right click on a TOpenGL", [&] { feed.Click(gl, 7, 8, backends::MouseButton::Right); }, glAt, gl},
+        {"the Menu key", [&] { feed.Type(VK_APPS); }, {-1, -1}, panel},
         {"Shift+F10",
          [&] {
              feed.Hold(backends::kShiftDown);
              feed.Type(VK_F10);
              feed.Hold(0);
          },
-         {-1, -1}},
+         {-1, -1}, panel},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -271,7 +283,7 @@ TEST_F(PopupTracking, RightClickAndTheContextMenuKeysOpenTheControlsMenu) {
         EXPECT_EQ(opened.size(), 1u);
         EXPECT_EQ(ChosenCaption(), "&Save");
         EXPECT_EQ(openAtOnPopup, (std::vector<std::size_t>{0}));
-        EXPECT_EQ(menu->PopupComponent(), panel);
+        EXPECT_EQ(menu->PopupComponent(), c.component);
         if (c.expectedCorner.x != -1) {
             EXPECT_EQ(r.left, c.expectedCorner.x);
             EXPECT_EQ(r.top, c.expectedCorner.y);
