@@ -175,8 +175,8 @@ public:
     virtual void Update();
     virtual HPALETTE GetPalette() { return nullptr; }
 
-    void SetParentComponent(TComponent* Value);
-    TComponent* GetParentComponent() const;
+    void SetParentComponent(TComponent* Value) override;
+    TComponent* GetParentComponent() const override;
 
     // Raised when the (vertical) mouse wheel turns for the focused control and nothing nearer
     // handled it; published by forms.
