@@ -133,7 +133,9 @@ TEST_F(MenuStreaming, FormsWithMenusReadWriteAndReadAgainInBothEncodings) {
         }
         const std::string text = WriteComponentToString(form.get(), ffText);
         EXPECT_EQ(MenuBlock(text, c.menuName), MenuBlock(c.text, c.menuName)) << "written back as it was read";
-        if (*c.panelMenu) EXPECT_NE(text.find(std::string("    PopupMenu = ") + c.panelMenu + "\n"), std::string::npos) << text;
+        if (*c.panelMenu) {
+            EXPECT_NE(text.find(std::string("    PopupMenu = ") + c.panelMenu + "\n"), std::string::npos) << text;
+        }
         for (TFormFileEncoding encoding : {ffText, ffBinary}) {
             std::unique_ptr<TForm> again = Read(WriteComponentToString(form.get(), encoding));
             auto* menuAgain = dynamic_cast<TPopupMenu*>(again->FindComponent(c.menuName));
@@ -141,9 +143,10 @@ TEST_F(MenuStreaming, FormsWithMenusReadWriteAndReadAgainInBothEncodings) {
             EXPECT_EQ(Describe(*menuAgain->Items()), c.tree);
             EXPECT_EQ(menuAgain->Alignment(), menu->Alignment());
             EXPECT_EQ(menuAgain->AutoPopup(), menu->AutoPopup());
-            if (*c.panelMenu)
+            if (*c.panelMenu) {
                 EXPECT_EQ(static_cast<TPanel*>(again->FindComponent("Panel1"))->PopupMenu(),
                           again->FindComponent(c.panelMenu));
+            }
             EXPECT_EQ(WriteComponentToString(again.get(), ffText), text);
         }
     }

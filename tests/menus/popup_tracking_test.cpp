@@ -158,7 +158,9 @@ TEST_F(PopupTracking, TheKeyboardNavigatesAndChooses) {
         Arm();
         menu->Popup(400, 300);
         EXPECT_EQ(ChosenCaption(), c.chosen);
-        if (!chosen.empty()) EXPECT_EQ(chosen.back().windowsOpen, 0u) << "the menu closed before OnClick";
+        if (!chosen.empty()) {
+            EXPECT_EQ(chosen.back().windowsOpen, 0u) << "the menu closed before OnClick";
+        }
         EXPECT_LE(chosen.size(), 1u);
         for (HWND w : opened) EXPECT_FALSE(IsWindow(w)) << "every menu window is gone";
         Drain();
