@@ -1,7 +1,8 @@
 // Popup menus on an X server, driven by real XTest input: a right click (or Shift+F10) on a
 // control opens its menu in a window of its own over the form; hovering highlights rows and opens
 // a sub-menu beside its row; a click or Enter chooses, and OnClick runs once the menu has closed;
-// Escape and a click outside close it. The input for an open menu is given from the hook that
+// Escape and a click outside close it, on another program's window too: the open menu has the
+// pointer from the whole screen. The input for an open menu is given from the hook that
 // tells of each menu window opening, while the menu's own loop runs.
 #include <functional>
 #include <memory>
@@ -46,6 +47,15 @@ protected:
         form->Show();
         panel->SetFocus();
         xdriver::SyncProduct();
+        // A menu that a fault leaves open would wait for input for ever: its loop dispatches this
+        // timer, which fails the test and closes the menu.
+        watchdog = std::make_unique<TTimer>(nullptr);
+        watchdog->SetInterval(8000);
+        watchdog->SetOnTimer([](TObject*) {
+            if (vcl::menus::OpenMenuWindows().empty()) return;
+            ADD_FAILURE() << "the menu was still open";
+            for (int i = 0; i < 4; ++i) PostMessageA(nullptr, WM_KEYDOWN, VK_ESCAPE, 1);
+        });
     }
     void TearDown() override {
         vcl::menus::SetMenuOpenedHook(nullptr);
@@ -92,6 +102,7 @@ protected:
         std::function<void(HWND)> input;
     };
     Driver driver;
+    std::unique_ptr<TTimer> watchdog;
     TForm* form = nullptr;
     TPanel* panel = nullptr;
     TPopupMenu* menu = nullptr;
@@ -192,6 +203,7 @@ TEST_F(PopupMenuX, TheKeyboardChoosesAndShiftF10OpensTheMenu) {
 }
 
 TEST_F(PopupMenuX, EscapeAndAClickOutsideCloseTheMenu) {
+    xdriver::XWindowId cover = 0;
     struct Case {
         const char* label;
         std::function<void()> close;
@@ -199,6 +211,9 @@ TEST_F(PopupMenuX, EscapeAndAClickOutsideCloseTheMenu) {
     const Case cases[] = {
         {"Escape", [&] { driver.Key("Escape"); }},
         {"a click on the form beside the menu", [&] { driver.Click(xdriver::XWindowOf(form->Handle()), 300, 240); }},
+        {"a click on another program's window",
+         [&] { driver.Click(cover = driver.Cover(xdriver::XWindowOf(form->Handle()), 280, 200, 60, 40, 0x00FF00), 5, 5); }},
+        {"a click on the desktop", [&] { driver.Click(driver.Root(), 900, 700); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -209,6 +224,7 @@ TEST_F(PopupMenuX, EscapeAndAClickOutsideCloseTheMenu) {
         ASSERT_TRUE(PumpUntil([&] { return Closed(); }));
         EXPECT_EQ(chosen, "");
         EXPECT_EQ(GetActiveWindow(), form->Handle()) << "the form stays active";
+        if (cover) driver.Uncover(std::exchange(cover, 0));
     }
 }
 

@@ -61,6 +61,15 @@ protected:
         form->Show();
         panel->SetFocus();
         Drain();
+        // A menu that a fault leaves open would wait for input for ever: its loop dispatches this
+        // timer, which fails the test and closes the menu.
+        watchdog = std::make_unique<TTimer>(nullptr);
+        watchdog->SetInterval(8000);
+        watchdog->SetOnTimer([](TObject*) {
+            if (vcl::menus::OpenMenuWindows().empty()) return;
+            ADD_FAILURE() << "the menu was still open";
+            for (int i = 0; i < 4; ++i) PostMessageA(nullptr, WM_KEYDOWN, VK_ESCAPE, 1);
+        });
     }
     void TearDown() override {
         menus::SetMenuOpenedHook(nullptr);
@@ -117,6 +126,7 @@ protected:
         int level;
         std::function<void(HWND)> input;
     };
+    std::unique_ptr<TTimer> watchdog;
     TForm* form = nullptr;
     TPanel* panel = nullptr;
     TPanel* inner = nullptr;

@@ -173,6 +173,11 @@ struct Backend {
     void (*ActivateSurface)(Surface* surface);
     // Where the pointer is on the screen; false when the backend has no pointer.
     bool (*QueryPointer)(int* rootX, int* rootY);
+    // While grabbed for a (popup) surface, the pointer's presses, releases and motion anywhere on
+    // the screen come to the program: over its own windows as usual, elsewhere as events of that
+    // surface, placed relative to it. So an open menu sees the press outside that closes it.
+    // grab false gives the pointer back. Nothing to do without a window system.
+    void (*GrabPointer)(Surface* surface, bool grab);
 };
 
 // The backend in use (chosen on the first call; the recording decorator while one is installed).

@@ -59,7 +59,7 @@ public:
         // Below the point when it fits, else above it.
         if (y + h > GetSystemMetrics(SM_CYSCREEN)) y -= h;
         const POINT at = OnScreen(x, y, w, h);
-        return Push(std::move(window), at);
+        return Push(std::move(window), at, false);
     }
 
     void Mouse(const MSG& m) {
@@ -107,11 +107,12 @@ public:
     void CloseFrom(int level) { levels.resize(static_cast<std::size_t>(level)); }
 
 private:
-    bool Push(std::unique_ptr<MenuWindow> window, POINT at) {
+    // notify: tell the hook now (the first level is told once it has the capture).
+    bool Push(std::unique_ptr<MenuWindow> window, POINT at, bool notify = true) {
         if (!window->Handle()) return false;
         window->Show(at.x, at.y);
         levels.push_back(std::move(window));
-        if (g_openedHook) g_openedHook(levels.back()->Handle(), static_cast<int>(levels.size()) - 1);
+        if (notify && g_openedHook) g_openedHook(levels.back()->Handle(), static_cast<int>(levels.size()) - 1);
         return true;
     }
 
@@ -216,6 +217,7 @@ TMenuItem* TrackPopupMenu(TMenuItem& Items, int x, int y, TPopupAlignment alignm
     const HWND first = tracker.levels.front()->Handle();
     const HWND active = GetActiveWindow();
     SetCapture(first);
+    if (g_openedHook) g_openedHook(first, 0);
     while (!tracker.done) {
         MSG m;
         if (!PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {

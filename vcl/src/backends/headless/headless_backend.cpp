@@ -56,6 +56,7 @@ void IgnoreTitle(Surface*, const char*) {}
 void IgnoreCursor(Surface*, PointerShape) {}
 void IgnoreActivation(Surface*) {}
 bool NoPointer(int*, int*) { return false; }
+void NoGrab(Surface*, bool) {}
 
 const Backend kHeadless = {
     .name = "headless",
@@ -83,6 +84,7 @@ const Backend kHeadless = {
     .SetSurfaceCursor = IgnoreCursor,
     .ActivateSurface = IgnoreActivation,
     .QueryPointer = NoPointer,
+    .GrabPointer = NoGrab,
 };
 
 }  // namespace

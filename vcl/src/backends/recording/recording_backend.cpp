@@ -110,6 +110,7 @@ struct RecorderOps {
     static void SetSurfaceCursor(Surface* s, PointerShape shape) { W().SetSurfaceCursor(s, shape); }
     static void ActivateSurface(Surface* s) { W().ActivateSurface(s); }
     static bool QueryPointer(int* x, int* y) { return W().QueryPointer(x, y); }
+    static void GrabPointer(Surface* s, bool grab) { W().GrabPointer(s, grab); }
 
     static const Backend kTable;
 };
@@ -140,6 +141,7 @@ const Backend RecorderOps::kTable = {
     .SetSurfaceCursor = RecorderOps::SetSurfaceCursor,
     .ActivateSurface = RecorderOps::ActivateSurface,
     .QueryPointer = RecorderOps::QueryPointer,
+    .GrabPointer = RecorderOps::GrabPointer,
 };
 
 int RecordingBackend::Calls(Operation op) const { return operationCalls_[Index(op)].load(); }

@@ -76,6 +76,7 @@ const Backend kX11 = {
     .SetSurfaceCursor = x11::SetSurfaceCursor,
     .ActivateSurface = x11::ActivateSurface,
     .QueryPointer = x11::QueryPointer,
+    .GrabPointer = x11::GrabPointer,
 };
 
 }  // namespace
