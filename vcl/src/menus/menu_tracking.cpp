@@ -13,7 +13,7 @@ namespace {
 
 std::function<void(HWND, int)> g_openedHook;
 class Tracker;
-Tracker* g_running = nullptr;  // the menu open on this (the user-interface) thread, if any
+thread_local Tracker* g_running = nullptr;  // the menu open on this thread, if any
 
 bool HasVisibleItems(const TMenuItem& item) {
     for (int i = 0; i < item.Count(); ++i)

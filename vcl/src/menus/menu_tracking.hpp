@@ -1,6 +1,8 @@
 // Running an open popup menu until it closes, as Win32's TrackPopupMenu does: a loop of its own
 // takes the thread's messages while the menu is open. The mouse is captured by the first level's
-// window; the keys the focused window would get go to the menu instead. Everything else (paints,
+// window (a popup window with the capture has the pointer from the whole screen, so a press on
+// another program's window is seen too); the keys the focused window would get go to the menu
+// instead. Everything else (paints,
 // timers, posted messages) is dispatched as usual.
 //
 //   pointer over a row      highlights it; a row with sub-items opens them to its side
