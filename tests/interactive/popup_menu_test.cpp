@@ -65,11 +65,11 @@ protected:
     TMenuItem* Add(TMenuItem* parent, const char* caption) {
         auto* item = new TMenuItem(form);
         item->SetCaption(caption);
-        item->OnClick = [this](TObject* sender) {
+        item->SetOnClick([this](TObject* sender) {
             chosen = static_cast<TMenuItem*>(sender)->Caption();
             windowsAtClick = vcl::menus::OpenMenuWindows().size();
             menuWindowAliveAtClick = !opened.empty() && IsWindow(opened.front());
-        };
+        });
         parent->Add(item);
         return item;
     }

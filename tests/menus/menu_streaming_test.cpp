@@ -31,9 +31,11 @@ const std::string kPanelBeforeMenu = Form(
     "  end\n"
     "  object PopupMenu1: TPopupMenu\n"
     "    Alignment = paRight\n"
+    "    OnPopup = PopupMenu1Popup\n"
     "    object Save1: TMenuItem\n"
     "      Caption = '&Save'\n"
     "      ShortCut = 16467\n"
+    "      OnClick = Save1Click\n"
     "    end\n"
     "    object N1: TMenuItem\n"
     "      Caption = '-'\n"
@@ -92,7 +94,7 @@ const std::string kNested = Form(
     "  end\n");
 
 const FormCase kForms[] = {
-    {"a reference before its menu, shortcuts and a separator", kPanelBeforeMenu, "PopupMenu1",
+    {"a reference before its menu, shortcuts, a separator and handlers", kPanelBeforeMenu, "PopupMenu1",
      "&Save(Ctrl+S) | - | E&xit(Alt+F4)[b]", "PopupMenu1"},
     {"a reference after its menu", kMenuBeforePanel, "Menu2", "Plain", "Menu2"},
     {"sub-menus three deep, radio items, hidden and disabled items", kNested, "PopupMenu1",
@@ -107,8 +109,13 @@ std::string MenuBlock(const std::string& text, const std::string& name) {
     return text.substr(start, end == std::string::npos ? std::string::npos : end + 7 - start);
 }
 
+// Read into a form whose method table has the handlers the files name.
 std::unique_ptr<TForm> Read(const std::string& data) {
-    return std::unique_ptr<TForm>(static_cast<TForm*>(ReadComponentFromString(data)));
+    auto form = std::make_unique<TForm>(nullptr);
+    form->DefineMethod<>("PopupMenu1Popup", [](TObject*) {});
+    form->DefineMethod<>("Save1Click", [](TObject*) {});
+    ReadComponentFromString(data, form.get());
+    return form;
 }
 
 class MenuStreaming : public ::testing::Test {
@@ -143,6 +150,7 @@ TEST_F(MenuStreaming, FormsWithMenusReadWriteAndReadAgainInBothEncodings) {
             EXPECT_EQ(Describe(*menuAgain->Items()), c.tree);
             EXPECT_EQ(menuAgain->Alignment(), menu->Alignment());
             EXPECT_EQ(menuAgain->AutoPopup(), menu->AutoPopup());
+            EXPECT_EQ(menuAgain->OnPopup().MethodName(), menu->OnPopup().MethodName());
             if (*c.panelMenu) {
                 EXPECT_EQ(static_cast<TPanel*>(again->FindComponent("Panel1"))->PopupMenu(),
                           again->FindComponent(c.panelMenu));

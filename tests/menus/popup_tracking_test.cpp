@@ -86,9 +86,9 @@ protected:
     TMenuItem* Add(TMenuItem* parent, const char* caption) {
         auto* item = new TMenuItem(form);
         item->SetCaption(caption);
-        item->OnClick = [this](TObject* sender) {
+        item->SetOnClick([this](TObject* sender) {
             chosen.push_back({static_cast<TMenuItem*>(sender)->Caption(), menus::OpenMenuWindows().size()});
-        };
+        });
         parent->Add(item);
         return item;
     }
@@ -248,7 +248,7 @@ TEST_F(PopupTracking, TheMenuStandsAsAlignmentSaysAndStaysOnTheScreen) {
 // without a menu shows its parent's; OnPopup runs first, while nothing is open.
 TEST_F(PopupTracking, RightClickAndTheContextMenuKeysOpenTheControlsMenu) {
     std::vector<std::size_t> openAtOnPopup;
-    menu->OnPopup = [&](TObject*) { openAtOnPopup.push_back(menus::OpenMenuWindows().size()); };
+    menu->SetOnPopup([&](TObject*) { openAtOnPopup.push_back(menus::OpenMenuWindows().size()); });
     testsupport::InputFeed feed(form);
     struct Case {
         const char* label;

@@ -5,6 +5,7 @@
 // control, opens it at the pointer.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "vcl/Classes.hpp"
@@ -69,8 +70,9 @@ public:
     const AnsiString& Hint() const { return hint_; }
     void SetHint(const AnsiString& Value) { hint_ = Value; }
 
-    TNotifyEvent OnClick;
-    // Runs OnClick (an item with sub-items has nothing to run).
+    const TNotifyEvent& OnClick() const { return onClick_; }
+    void SetOnClick(TNotifyEvent Value) { onClick_ = std::move(Value); }
+    // Runs OnClick.
     virtual void Click();
 
     // The sub-items. The item keeps them; destroying it destroys them.
@@ -108,6 +110,7 @@ private:
     TMenuItem* parent_ = nullptr;
     TMenu* menu_ = nullptr;  // set on a menu's own Items
     std::vector<TMenuItem*> items_;
+    TNotifyEvent onClick_;
 };
 
 class TMenu : public TComponent {
@@ -144,7 +147,8 @@ public:
     void SetPopupComponent(TComponent* Value);
 
     // Runs before the menu opens, while its items may still be changed.
-    TNotifyEvent OnPopup;
+    const TNotifyEvent& OnPopup() const { return onPopup_; }
+    void SetOnPopup(TNotifyEvent Value) { onPopup_ = std::move(Value); }
 
     // Opens the menu at (X, Y) on the screen and runs it until it closes. The menu closes before
     // the chosen item's OnClick runs; Popup returns after that.
@@ -158,6 +162,7 @@ private:
     TPopupAlignment alignment_ = paLeft;
     bool autoPopup_ = true;
     TComponent* popupComponent_ = nullptr;
+    TNotifyEvent onPopup_;
 };
 
 }  // namespace vcl

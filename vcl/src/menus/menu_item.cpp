@@ -26,7 +26,7 @@ TClass TMenuItem::StaticClass() {
             OrdProperty<&C::RadioItem, &C::SetRadioItem>("RadioItem", &TypeInfoBoolean, false),
             OrdProperty<&C::ShortCut, &C::SetShortCut>("ShortCut", &TypeInfoTShortCut, scNone),
             OrdProperty<&C::Visible, &C::SetVisible>("Visible", &TypeInfoBoolean, true),
-            EventProperty<&C::OnClick>("OnClick", &TypeInfoTNotifyEvent),
+            EventProperty<&C::onClick_>("OnClick", &TypeInfoTNotifyEvent),
         }};
     return &meta;
 }
@@ -112,7 +112,7 @@ void TMenuItem::SetGroupIndex(unsigned char Value) {
 }
 
 void TMenuItem::Click() {
-    if (OnClick) OnClick(this);
+    if (onClick_) onClick_(this);
 }
 
 TComponent* TMenuItem::GetParentComponent() const {

@@ -31,7 +31,7 @@ TClass TPopupMenu::StaticClass() {
         {
             OrdProperty<&C::Alignment, &C::SetAlignment>("Alignment", &TypeInfoTPopupAlignment, paLeft),
             OrdProperty<&C::AutoPopup, &C::SetAutoPopup>("AutoPopup", &TypeInfoBoolean, true),
-            EventProperty<&C::OnPopup>("OnPopup", &TypeInfoTNotifyEvent),
+            EventProperty<&C::onPopup_>("OnPopup", &TypeInfoTNotifyEvent),
         }};
     return &meta;
 }
@@ -49,7 +49,7 @@ void TPopupMenu::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 void TPopupMenu::DoPopup(TObject* Sender) {
-    if (OnPopup) OnPopup(Sender);
+    if (onPopup_) onPopup_(Sender);
 }
 
 void TPopupMenu::Popup(int X, int Y) {
