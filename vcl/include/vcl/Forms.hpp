@@ -186,6 +186,8 @@ protected:
     virtual void DoShow();
     virtual void DoHide();
     virtual void DoClose(TCloseAction& Action);
+    // A form's face is its Color, under its controls.
+    void PaintWindow(HDC DC) override;
 
     void WMActivate(TWMActivate& Message);
     void WMClose(TMessage& Message);

@@ -227,4 +227,12 @@ TClass TForm::StaticClass() {
     return &meta;
 }
 
+void TCustomForm::PaintWindow(HDC DC) {
+    TCanvas canvas;
+    canvas.SetHandle(DC);
+    canvas.Brush()->SetColor(Color());
+    canvas.FillRect(ClientRect());
+    canvas.SetHandle(nullptr);
+}
+
 }  // namespace vcl

@@ -1,6 +1,7 @@
 // A headless window's drawable: nothing until the window gets a pixel format, then one pbuffer of
 // the window's size (single-buffered) or a back and a front one (double-buffered; see
-// presentation.hpp). A resize re-creates them at the new size, black.
+// presentation.hpp). A resize re-creates them at the new size, black. A window that never gets a
+// format shows the picture GDI drew on it (window_picture.hpp).
 #pragma once
 
 #include <EGL/egl.h>
@@ -10,6 +11,7 @@
 
 #include "backends/backend.hpp"
 #include "backends/headless/pixel_formats.hpp"
+#include "backends/window_picture.hpp"
 
 namespace vcl::backends::headless {
 
@@ -21,6 +23,7 @@ struct WindowSurface : Surface {
     EGLSurface back = EGL_NO_SURFACE;
     EGLSurface front = EGL_NO_SURFACE;  // the same pbuffer as back when single-buffered
     std::vector<PALETTEENTRY> palette;  // the realised palette
+    WindowPicture picture;              // what GDI drew, while the window has no format
 };
 
 inline WindowSurface* AsWindowSurface(Surface* s) { return static_cast<WindowSurface*>(s); }
@@ -33,5 +36,6 @@ bool ResizeSurface(Surface* surface, int width, int height);
 bool SetSurfaceFormat(Surface* surface, int format);
 bool ReadPixels(Surface* surface, int x, int y, int w, int h, std::uint32_t* bgra, int strideBytes);
 bool RealizePalette(Surface* surface, const PALETTEENTRY* entries, int count);
+bool DrawPixels(Surface* surface, int x, int y, int w, int h, const std::uint32_t* bgra, int strideBytes);
 
 }  // namespace vcl::backends::headless
