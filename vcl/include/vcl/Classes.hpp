@@ -132,6 +132,18 @@ public:
     void BeginLoading();
     virtual void Loaded();
 
+    // Form files: a component with a parent component (a control in its parent, a menu item in
+    // its menu or parent item) is written inside that one rather than at its owner's level, and
+    // given it back when read. GetChildren hands Proc the components Root owns that this one
+    // writes inside itself besides the controls it parents (a menu's items), in their order.
+    virtual bool HasParent() const { return false; }
+    virtual TComponent* GetParentComponent() const { return nullptr; }
+    virtual void SetParentComponent(TComponent* Value) { (void)Value; }
+    virtual void GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) {
+        (void)Proc;
+        (void)Root;
+    }
+
     // The method table of a root. A handler defined here can be bound to an event by its name.
     template <class C, class... Args>
     void DefineMethod(const AnsiString& MethodName, void (C::*Method)(TObject*, Args...)) {

@@ -180,8 +180,8 @@ public:
     virtual void Update();
     virtual HPALETTE GetPalette() { return nullptr; }
 
-    void SetParentComponent(TComponent* Value);
-    TComponent* GetParentComponent() const;
+    void SetParentComponent(TComponent* Value) override;
+    TComponent* GetParentComponent() const override;
 
     // Raised when the (vertical) mouse wheel turns for the focused control and nothing nearer
     // handled it; published by forms.
@@ -210,6 +210,8 @@ protected:
     void CMEnabledChanged(TMessage& Message);
     void CMCursorChanged(TMessage& Message);
     void CMTextChanged(TMessage& Message);
+    // Opens PopupMenu (with AutoPopup) at the point; else the parent's is asked (menus/).
+    void WMContextMenu(TMessage& Message);
 
     BEGIN_MESSAGE_MAP
         VCL_MESSAGE_HANDLER(WM_LBUTTONDOWN, TWMMouse, WMMouseButton)
@@ -226,6 +228,7 @@ protected:
         VCL_MESSAGE_HANDLER(CM_ENABLEDCHANGED, TMessage, CMEnabledChanged)
         VCL_MESSAGE_HANDLER(CM_CURSORCHANGED, TMessage, CMCursorChanged)
         VCL_MESSAGE_HANDLER(CM_TEXTCHANGED, TMessage, CMTextChanged)
+        VCL_MESSAGE_HANDLER(WM_CONTEXTMENU, TMessage, WMContextMenu)
     END_MESSAGE_MAP(TComponent)
     void Notification(TComponent* AComponent, TOperation Operation) override;
     virtual void ParentColorChanged();

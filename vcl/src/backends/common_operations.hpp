@@ -17,5 +17,6 @@ inline void IgnoreTitle(Surface*, const char*) {}
 inline void IgnoreCursor(Surface*, PointerShape) {}
 inline void IgnoreActivation(Surface*) {}
 inline bool NoPointer(int*, int*) { return false; }
+inline void NoGrab(Surface*, bool) {}
 
 }  // namespace vcl::backends::common

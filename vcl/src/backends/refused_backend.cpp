@@ -1,5 +1,8 @@
 #include "backends/refused_backend.hpp"
 
+#include <cstdint>
+#include <string>
+
 #include "backends/backend_error.hpp"
 #include "backends/common_operations.hpp"
 
@@ -23,6 +26,10 @@ Surface* NoSurface(Surface*, int, int) {
     Refuse();
     return nullptr;
 }
+Surface* NoPopupSurface(int, int) {
+    Refuse();
+    return nullptr;
+}
 void NothingToDestroy(Surface*) {}
 bool NoResize(Surface*, int, int) { return Refuse(); }
 bool NoFormat(Surface*, int) { return Refuse(); }
@@ -35,6 +42,9 @@ bool NoBinding(Surface*, Context*) { return Refuse(); }
 bool NoSwap(Surface*) { return Refuse(); }
 bool NoPixels(Surface*, int, int, int, int, std::uint32_t*, int) { return Refuse(); }
 bool NoPalette(Surface*, const PALETTEENTRY*, int) { return Refuse(); }
+bool NoDrawing(Surface*, int, int, int, int, const std::uint32_t*, int) { return Refuse(); }
+bool NoClipboard(const char*, std::size_t) { return Refuse(); }
+bool NoClipboardText(std::string*) { return Refuse(); }
 
 const Backend kRefused = {
     .name = "refused",
@@ -43,6 +53,7 @@ const Backend kRefused = {
     .OpenGLUnavailable = Why,
     .DescribePixelFormat = NoDescription,
     .CreateSurface = NoSurface,
+    .CreatePopupSurface = NoPopupSurface,
     .DestroySurface = NothingToDestroy,
     .ResizeSurface = NoResize,
     .PlaceSurface = common::IgnorePlacement,
@@ -53,6 +64,7 @@ const Backend kRefused = {
     .SwapBuffers = NoSwap,
     .ReadPixels = NoPixels,
     .RealizePalette = NoPalette,
+    .DrawPixels = NoDrawing,
     .EventDescriptor = common::NoEventDescriptor,
     .PumpEvents = common::NoEvents,
     .ConnectionError = common::NeverLost,
@@ -60,6 +72,9 @@ const Backend kRefused = {
     .SetSurfaceCursor = common::IgnoreCursor,
     .ActivateSurface = common::IgnoreActivation,
     .QueryPointer = common::NoPointer,
+    .GrabPointer = common::NoGrab,
+    .SetClipboardText = NoClipboard,
+    .GetClipboardText = NoClipboardText,
 };
 
 }  // namespace

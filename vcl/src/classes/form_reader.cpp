@@ -80,7 +80,7 @@ private:
         children_.push_back(c);
         Begin(c);
         if (!obj.name.empty()) c->SetName(obj.name);
-        if (auto* control = dynamic_cast<TControl*>(c)) control->SetParentComponent(parent);
+        c->SetParentComponent(parent);
         ReadProperties(c, obj);
         for (const FormObject& child : obj.children) ReadChild(child, c);
     }

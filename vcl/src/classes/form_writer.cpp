@@ -103,15 +103,20 @@ private:
     }
 
     // The objects written inside c: for a windowed control the controls it parents, for the root
-    // also what it owns without a parent; always components the root owns, in creation order.
+    // also what it owns without a parent, in creation order; then what c itself lists (a menu's
+    // items). Always components the root owns.
     std::vector<TComponent*> Children(TComponent* c) {
         std::vector<TComponent*> out;
         for (int i = 0; i < root_->ComponentCount(); ++i) {
             TComponent* k = root_->Components(i);
-            auto* control = dynamic_cast<TControl*>(k);
-            TComponent* parent = control ? static_cast<TComponent*>(control->Parent()) : nullptr;
-            if (parent == c || (c == root_ && !parent)) out.push_back(k);
+            if (auto* control = dynamic_cast<TControl*>(k)) {
+                TComponent* parent = control->Parent();
+                if (parent == c || (c == root_ && !parent)) out.push_back(k);
+            } else if (c == root_ && !k->HasParent()) {
+                out.push_back(k);
+            }
         }
+        c->GetChildren([&](TComponent* k) { if (k->Owner() == root_) out.push_back(k); }, root_);
         return out;
     }
 

@@ -70,10 +70,4 @@ const TTypeInfo TypeInfoTKeyEvent{TTypeKind::tkMethod, "TKeyEvent"};
 const TTypeInfo TypeInfoTKeyPressEvent{TTypeKind::tkMethod, "TKeyPressEvent"};
 const TTypeInfo TypeInfoTMouseWheelEvent{TTypeKind::tkMethod, "TMouseWheelEvent"};
 
-TClass TPopupMenu::StaticClass() {
-    static const TMetaClass meta{"TPopupMenu", &TComponent::StaticClass, "Menus",
-                                 [](TComponent* owner) -> TComponent* { return new TPopupMenu(owner); }};
-    return &meta;
-}
-
 }  // namespace vcl

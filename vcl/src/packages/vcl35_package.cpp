@@ -13,8 +13,11 @@
 namespace vcl::packages {
 namespace {
 
-void InitializeMenus() { RegisterClass(TPopupMenu::StaticClass()); }
-void FinalizeMenus() { UnRegisterClass(TPopupMenu::StaticClass()); }
+void InitializeMenus() { RegisterClasses({TMenuItem::StaticClass(), TPopupMenu::StaticClass()}); }
+void FinalizeMenus() {
+    UnRegisterClass(TPopupMenu::StaticClass());
+    UnRegisterClass(TMenuItem::StaticClass());
+}
 void InitializeExtCtrls() { RegisterClasses({TPanel::StaticClass(), TTimer::StaticClass()}); }
 void FinalizeExtCtrls() {
     UnRegisterClass(TTimer::StaticClass());

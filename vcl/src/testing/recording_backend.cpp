@@ -64,6 +64,12 @@ struct RecorderOps {
         if (R().Failing(Operation::CreateSurface)) return nullptr;
         return W().CreateSurface(parent, width, height);
     }
+    // Counted and failed as CreateSurface: a popup window is a window surface too.
+    static Surface* CreatePopupSurface(int width, int height) {
+        Count(Operation::CreateSurface);
+        if (R().Failing(Operation::CreateSurface)) return nullptr;
+        return W().CreatePopupSurface(width, height);
+    }
     static void DestroySurface(Surface* s) {
         Count(Operation::DestroySurface);
         W().DestroySurface(s);
@@ -124,6 +130,7 @@ struct RecorderOps {
     static void SetSurfaceCursor(Surface* s, PointerShape shape) { W().SetSurfaceCursor(s, shape); }
     static void ActivateSurface(Surface* s) { W().ActivateSurface(s); }
     static bool QueryPointer(int* x, int* y) { return W().QueryPointer(x, y); }
+    static void GrabPointer(Surface* s, bool grab) { W().GrabPointer(s, grab); }
     static bool SetClipboardText(const char* utf8, std::size_t length) { return W().SetClipboardText(utf8, length); }
     static bool GetClipboardText(std::string* out) { return W().GetClipboardText(out); }
 
@@ -137,6 +144,7 @@ const Backend RecorderOps::kTable = {
     .OpenGLUnavailable = RecorderOps::OpenGLUnavailable,
     .DescribePixelFormat = RecorderOps::DescribePixelFormat,
     .CreateSurface = RecorderOps::CreateSurface,
+    .CreatePopupSurface = RecorderOps::CreatePopupSurface,
     .DestroySurface = RecorderOps::DestroySurface,
     .ResizeSurface = RecorderOps::ResizeSurface,
     .PlaceSurface = RecorderOps::PlaceSurface,
@@ -155,6 +163,7 @@ const Backend RecorderOps::kTable = {
     .SetSurfaceCursor = RecorderOps::SetSurfaceCursor,
     .ActivateSurface = RecorderOps::ActivateSurface,
     .QueryPointer = RecorderOps::QueryPointer,
+    .GrabPointer = RecorderOps::GrabPointer,
     .SetClipboardText = RecorderOps::SetClipboardText,
     .GetClipboardText = RecorderOps::GetClipboardText,
 };

@@ -37,6 +37,22 @@ void TakeFocusOnActivation(HWND hwnd, WPARAM wParam) {
     SetFocus(hwnd);
 }
 
+// WM_CONTEXTMENU: after a right-button release (at its place on the screen), and for Shift+F10
+// or the Menu key (at -1, -1: the keyboard's request). A child passes it on to its parent.
+constexpr LPARAM kContextMenuFromKeyboard = MAKELPARAM(0xFFFF, 0xFFFF);
+
+void AskForContextMenu(HWND hwnd, LPARAM clientPoint) {
+    POINT p{static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(clientPoint))),
+            static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(clientPoint)))};
+    ClientToScreen(hwnd, &p);
+    SendMessageA(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd),
+                 MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
+}
+
+bool IsContextMenuKey(WPARAM key) {
+    return key == VK_APPS || (key == VK_F10 && GetKeyState(VK_SHIFT) < 0);
+}
+
 }  // namespace
 }  // namespace vcl::win32
 
@@ -92,6 +108,15 @@ LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
         }
         case WM_SETCURSOR: return win32::SetCursorOf(hWnd, *w, wParam, lParam);
         case WM_ACTIVATE: win32::TakeFocusOnActivation(hWnd, wParam); return 0;
+        case WM_RBUTTONUP: win32::AskForContextMenu(hWnd, lParam); return 0;
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            if (win32::IsContextMenuKey(wParam))
+                SendMessageA(hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hWnd), win32::kContextMenuFromKeyboard);
+            return 0;
+        case WM_CONTEXTMENU:
+            if (w->parent && (w->style & WS_CHILD)) return SendMessageA(w->parent, WM_CONTEXTMENU, wParam, lParam);
+            return 0;
         case WM_CANCELMODE:
             if (GetCapture() == hWnd) ReleaseCapture();
             return 0;

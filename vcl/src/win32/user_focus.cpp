@@ -1,4 +1,5 @@
 // The keyboard focus, the active window, the mouse capture and enabling windows.
+#include "backends/backend.hpp"
 #include "vcl/Messages.hpp"
 #include "win32/last_error.hpp"
 #include "win32/message_queue.hpp"
@@ -89,11 +90,22 @@ void RemoveActivationFrom(HWND subtree, bool sendMessages) {
     ActivateWindow(nullptr, WA_INACTIVE, false);
 }
 
+// A popup window (a menu) that has the capture has the pointer from the whole screen, as Win32's
+// menus do: a press on another program's window is its to see (and close itself on).
+void FollowCaptureWithGrab(HWND lost, HWND taken) {
+    if (lost == taken) return;
+    Window* l = LookupWindow(lost);
+    if (l && l->surface && IsPopupWindow(*l)) backends::Active().GrabPointer(l->surface, false);
+    Window* t = LookupWindow(taken);
+    if (t && t->surface && IsPopupWindow(*t)) backends::Active().GrabPointer(t->surface, true);
+}
+
 void RemoveCaptureFrom(HWND subtree, bool sendMessages) {
     ThreadInput& in = InputOf(subtree);
     if (!in.capture || !IsSelfOrDescendant(in.capture, subtree)) return;
     HWND lost = in.capture;
     in.capture = nullptr;
+    FollowCaptureWithGrab(lost, nullptr);
     if (sendMessages && LookupWindow(lost)) SendMessageA(lost, WM_CAPTURECHANGED, 0, 0);
 }
 
@@ -164,6 +176,7 @@ HWND SetCapture(HWND hWnd) {
     HWND previous = in.capture;
     if (!LookupWindow(hWnd)) return FailWith<HWND>(ERROR_INVALID_WINDOW_HANDLE, nullptr);
     in.capture = hWnd;
+    win32::FollowCaptureWithGrab(previous, hWnd);
     if (previous != hWnd && LookupWindow(previous))
         SendMessageA(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hWnd));
     return previous;
@@ -173,6 +186,7 @@ BOOL ReleaseCapture() {
     win32::ThreadInput& in = win32::ThisThreadInput();
     HWND previous = in.capture;
     in.capture = nullptr;
+    win32::FollowCaptureWithGrab(previous, nullptr);
     if (LookupWindow(previous)) SendMessageA(previous, WM_CAPTURECHANGED, 0, 0);
     return TRUE;
 }

@@ -36,6 +36,7 @@ const Backend kHeadless = {
     .OpenGLUnavailable = egl::OpenGLUnavailable<headless::Formats>,
     .DescribePixelFormat = egl::DescribeFormat<headless::Formats>,
     .CreateSurface = headless::CreateSurface,
+    .CreatePopupSurface = headless::CreatePopupSurface,
     .DestroySurface = headless::DestroySurface,
     .ResizeSurface = headless::ResizeSurface,
     .PlaceSurface = common::IgnorePlacement,
@@ -54,6 +55,7 @@ const Backend kHeadless = {
     .SetSurfaceCursor = common::IgnoreCursor,
     .ActivateSurface = common::IgnoreActivation,
     .QueryPointer = common::NoPointer,
+    .GrabPointer = common::NoGrab,
     .SetClipboardText = headless::SetClipboardText,
     .GetClipboardText = headless::GetClipboardText,
 };

@@ -76,4 +76,18 @@ bool QueryPointer(int* rootX, int* rootY) {
     return true;
 }
 
+void GrabPointer(Surface* surface, bool grab) {
+    WindowSurface* s = AsWindowSurface(surface);
+    const Connection* c = Open();
+    if (!s || !c) return;
+    if (grab) {
+        constexpr unsigned kMask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
+                                   LeaveWindowMask;
+        XGrabPointer(c->x, s->window, True, kMask, GrabModeAsync, GrabModeAsync, 0, 0, CurrentTime);
+    } else {
+        XUngrabPointer(c->x, CurrentTime);
+    }
+    XFlush(c->x);
+}
+
 }  // namespace vcl::backends::x11

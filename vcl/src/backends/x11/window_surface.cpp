@@ -133,6 +133,10 @@ EGLSurface CreateEglSurface(const Connection& c, const Format& f, ::Window windo
 }  // namespace
 
 Surface* CreateSurface(Surface* parent, int width, int height) {
+    return CreateWindowSurface(parent, width, height, parent ? WindowRole::Child : WindowRole::TopLevel);
+}
+
+Surface* CreateWindowSurface(Surface* parent, int width, int height, WindowRole role) {
     const Connection* c = Open();
     if (!c) {
         Unavailable();
@@ -143,13 +147,19 @@ Surface* CreateSurface(Surface* parent, int width, int height) {
     a.background_pixel = BlackPixel(c->x, c->screen);
     a.border_pixel = 0;
     a.colormap = c->colormap;
-    a.event_mask = parentSurface ? kWindowEventMask : kTopLevelEventMask;
+    a.event_mask = role == WindowRole::TopLevel ? kTopLevelEventMask : kWindowEventMask;
+    unsigned long mask = CWBackPixel | CWBorderPixel | CWColormap | CWEventMask;
+    if (role == WindowRole::Popup) {
+        a.override_redirect = True;
+        a.save_under = True;
+        mask |= CWOverrideRedirect | CWSaveUnder;
+    }
     const ::Window parentWindow = parentSurface ? parentSurface->window : c->root;
     ::Window window = 0;
     {
         ErrorTrap trap(*c);
         window = XCreateWindow(c->x, parentWindow, 0, 0, XSize(width), XSize(height), 0, c->depth, InputOutput,
-                               c->visual, CWBackPixel | CWBorderPixel | CWColormap | CWEventMask, &a);
+                               c->visual, mask, &a);
         if (const int error = trap.Check(); error != 0) {
             FailedX("XCreateWindow", error);
             if (window) XDestroyWindow(c->x, window);
@@ -162,7 +172,7 @@ Surface* CreateSurface(Surface* parent, int width, int height) {
     s->topLevelWindow = parentSurface ? parentSurface->topLevelWindow : window;
     s->known = {0, 0, static_cast<int>(XSize(width)), static_cast<int>(XSize(height)), false};
     s->picture.Resize(s->width, s->height);
-    if (s->TopLevel()) SetUpTopLevel(*c, *s);
+    if (role == WindowRole::TopLevel) SetUpTopLevel(*c, *s);
     RegisterSurface(*s);
     return s;
 }
