@@ -156,6 +156,32 @@ TEST(Focus, ShowingATopLevelWindowActivatesItUnlessTheCommandSaysNot) {
     DestroyWindow(b);
 }
 
+// A popup window (the styles of menus and hints) opens over the active window and takes clicks
+// without becoming active itself, however it is shown: the keyboard stays where it was.
+TEST(Focus, APopupWindowIsNeverActivatedByBeingShownOrClicked) {
+    WindowSystemSpy spy;
+    HWND a = CreateTestWindow(50, 50);
+    ShowWindow(a, SW_SHOW);
+    ASSERT_EQ(GetActiveWindow(), a);
+    spy.activations.clear();
+    HWND popup = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, TestClassName(), "", WS_POPUP | WS_VISIBLE,
+                                 10, 10, 30, 30, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(popup, nullptr);
+    ShowWindow(popup, SW_HIDE);
+    ShowWindow(popup, SW_SHOW);
+    SetWindowPos(popup, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE);
+    SetWindowPos(popup, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE);
+    spy.Send(PointerEvent(Kind::ButtonPress, popup, 5, 5));
+    const std::vector<MSG> clicks = TakeAll([](UINT m) { return m == WM_LBUTTONDOWN; });
+    EXPECT_EQ(GetActiveWindow(), a);
+    EXPECT_EQ(GetFocus(), a);
+    EXPECT_TRUE(spy.activations.empty());
+    ASSERT_EQ(clicks.size(), 1u) << "the popup window still gets its click";
+    EXPECT_EQ(clicks[0].hwnd, popup);
+    DestroyWindow(popup);
+    DestroyWindow(a);
+}
+
 TEST(Focus, TheWindowSystemsFocusEventsActivateAndDeactivateWithoutAskingItBack) {
     WindowSystemSpy spy;
     TwoWindows w;

@@ -50,6 +50,16 @@ Placement Observer::PlacementOf(XWindowId w) const {
     return {parent, a.x, a.y, a.width, a.height, a.map_state == IsViewable};
 }
 
+bool Observer::OverrideRedirect(XWindowId w) const {
+    XWindowAttributes a{};
+    return XGetWindowAttributes(x_, w, &a) && a.override_redirect;
+}
+
+bool Observer::SaveUnder(XWindowId w) const {
+    XWindowAttributes a{};
+    return XGetWindowAttributes(x_, w, &a) && a.save_under;
+}
+
 std::vector<XWindowId> Observer::TopLevelWindows() const {
     ::Window root = 0, parent = 0, *children = nullptr;
     unsigned n = 0;

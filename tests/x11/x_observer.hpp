@@ -50,6 +50,10 @@ public:
     XWindowId Root() const;
     Placement PlacementOf(XWindowId w) const;
     std::vector<XWindowId> TopLevelWindows() const;
+    // Whether the window manager is to leave the window alone, and the server to keep what it
+    // covers (its override-redirect and save-under attributes).
+    bool OverrideRedirect(XWindowId w) const;
+    bool SaveUnder(XWindowId w) const;
     // What the screen shows at (px, py) of the window, as 0x00BBGGRR (a TColor); -1 when the
     // server gives nothing back.
     std::int32_t ColorAt(XWindowId w, int px, int py) const;

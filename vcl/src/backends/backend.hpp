@@ -125,6 +125,11 @@ struct Backend {
     // Window surfaces. parent is the surface of the parent window (null for a top-level one);
     // the headless backend ignores it, an X11 one nests its windows with it.
     Surface* (*CreateSurface)(Surface* parent, int width, int height);
+    // A top-level surface outside the window manager's care, for short-lived windows over the
+    // others (popup menus, hints): no frame, placed where the program says, never given the
+    // keyboard by the window system. x11: an override-redirect window with save-under; headless:
+    // an ordinary surface. The other surface operations apply to it as to any top-level one.
+    Surface* (*CreatePopupSurface)(int width, int height);
     void (*DestroySurface)(Surface* surface);
     bool (*ResizeSurface)(Surface* surface, int width, int height);
     // Where the window sits in its parent (on the screen for a top-level one) and whether it is

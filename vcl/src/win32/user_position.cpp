@@ -79,7 +79,8 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow) {
         if (!show) win32::LeaveHiddenWindow(hWnd);
     }
     // Showing a top-level window activates it, unless the command says not to.
-    if (show && win32::ActivatingShow(nCmdShow) && (w = LookupWindow(hWnd)) != nullptr && !w->parent)
+    if (show && win32::ActivatingShow(nCmdShow) && (w = LookupWindow(hWnd)) != nullptr && !w->parent &&
+        !win32::IsPopupWindow(*w))
         win32::ActivateWindow(hWnd, WA_ACTIVE, true);
     return wasVisible;
 }
@@ -108,7 +109,7 @@ BOOL SetWindowPos(HWND hWnd, HWND /*hWndInsertAfter*/, int X, int Y, int cx, int
     if (shown || (resized && !(uFlags & SWP_NOREDRAW))) win32::AddToUpdate(*w, nullptr, true);
     bool topLevel = !w->parent;
     if (hidden) win32::LeaveHiddenWindow(hWnd);
-    else if (shown && topLevel && !(uFlags & SWP_NOACTIVATE)) win32::ActivateWindow(hWnd, WA_ACTIVE, true);
+    else if (shown && topLevel && !(uFlags & SWP_NOACTIVATE) && !win32::IsPopupWindow(*w)) win32::ActivateWindow(hWnd, WA_ACTIVE, true);
     if (!LookupWindow(hWnd)) return TRUE;
 
     pos.flags = uFlags | (resized ? 0 : SWP_NOCLIENTSIZE) | (moved ? 0 : SWP_NOCLIENTMOVE);

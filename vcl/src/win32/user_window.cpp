@@ -89,6 +89,15 @@ void SendDestroyMessages(HWND hwnd) {
     }
 }
 
+}  // namespace
+
+bool IsPopupStyle(HWND parent, DWORD style, DWORD exStyle) {
+    constexpr DWORD kPopupExStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW;
+    return !parent && (style & WS_POPUP) && (exStyle & kPopupExStyle) == kPopupExStyle;
+}
+
+namespace {
+
 bool IsDescendantOrSelf(HWND candidate, HWND ancestor) {
     for (HWND h = candidate; h; ) {
         if (h == ancestor) return true;
@@ -140,7 +149,9 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
     w->queue = ThisThreadQueue();
     w->thread = std::this_thread::get_id();
     w->serial = ++g_windowsCreated;
-    w->surface = backends::Active().CreateSurface(parent ? parent->surface : nullptr, nWidth, nHeight);
+    w->surface = IsPopupStyle(hWndParent, dwStyle, dwExStyle)
+                     ? backends::Active().CreatePopupSurface(nWidth, nHeight)
+                     : backends::Active().CreateSurface(parent ? parent->surface : nullptr, nWidth, nHeight);
     PlaceSurface(*w);
 
     backends::Surface* surface = w->surface;
@@ -192,7 +203,8 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
             SendMessageA(hwnd, WM_SHOWWINDOW, TRUE, 0);
             if (Window* again = LookupWindow(hwnd)) AddToUpdate(*again, nullptr, true);
             // Shown at creation as ShowWindow(SW_SHOW) shows: a top-level window is activated.
-            if (!hWndParent && LookupWindow(hwnd)) ActivateWindow(hwnd, WA_ACTIVE, true);
+            if (!hWndParent && LookupWindow(hwnd) && !IsPopupWindow(*LookupWindow(hwnd)))
+                ActivateWindow(hwnd, WA_ACTIVE, true);
         }
     }
     return LookupWindow(hwnd) ? hwnd : nullptr;

@@ -61,6 +61,14 @@ struct Window : HandleObject {
 
 inline Window* LookupWindow(HWND hwnd) noexcept { return LookupAs<Window>(HandleKind::Window, hwnd); }
 
+// A popup window: a top-level WS_POPUP window with WS_EX_TOPMOST and WS_EX_TOOLWINDOW, the styles
+// of Win32's menus and tooltips. It lives on a popup surface (backend.hpp: outside the window
+// manager, over the other windows) and, as those do (shown with SWP_NOACTIVATE, answering
+// WM_MOUSEACTIVATE with MA_NOACTIVATE), is never activated by being shown or clicked: the
+// keyboard stays with the window that opened it.
+bool IsPopupStyle(HWND parent, DWORD style, DWORD exStyle);
+inline bool IsPopupWindow(const Window& w) { return IsPopupStyle(w.parent, w.style, w.exStyle); }
+
 // Visible when it and all its ancestors have WS_VISIBLE and none of them is minimised.
 bool WindowVisible(const Window& w);
 // Tells the backend the window's position and whether it is shown (after either changed).

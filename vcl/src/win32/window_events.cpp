@@ -202,7 +202,8 @@ void TranslateButton(MessageQueue& q, HWND eventWindow, const WindowEvent& e) {
     if (press) {
         // A click in a window that is not active activates it before the click is seen.
         HWND top = TopLevelOf(t.hwnd);
-        if (!in.capture && top != in.active) {
+        Window* topWindow = LookupWindow(top);
+        if (!in.capture && top != in.active && topWindow && !IsPopupWindow(*topWindow)) {
             ActivateWindow(top, WA_CLICKACTIVE, true);
             if (!LookupWindow(t.hwnd)) return;
         }

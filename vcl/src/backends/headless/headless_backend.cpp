@@ -64,6 +64,7 @@ const Backend kHeadless = {
     .OpenGLUnavailable = HeadlessOpenGLUnavailable,
     .DescribePixelFormat = HeadlessDescribe,
     .CreateSurface = headless::CreateSurface,
+    .CreatePopupSurface = headless::CreatePopupSurface,
     .DestroySurface = headless::DestroySurface,
     .ResizeSurface = headless::ResizeSurface,
     .PlaceSurface = IgnorePlacement,

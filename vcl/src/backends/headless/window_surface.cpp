@@ -61,6 +61,8 @@ Surface* CreateSurface(Surface* /*parent*/, int width, int height) {
     return s;
 }
 
+Surface* CreatePopupSurface(int width, int height) { return CreateSurface(nullptr, width, height); }
+
 void DestroySurface(Surface* surface) {
     WindowSurface* s = AsWindowSurface(surface);
     if (!s) return;

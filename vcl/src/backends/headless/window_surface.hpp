@@ -26,6 +26,8 @@ struct WindowSurface : Surface {
 inline WindowSurface* AsWindowSurface(Surface* s) { return static_cast<WindowSurface*>(s); }
 
 Surface* CreateSurface(Surface* parent, int width, int height);
+// Without a window manager there is nothing to stand outside: a popup surface is an ordinary one.
+Surface* CreatePopupSurface(int width, int height);
 void DestroySurface(Surface* surface);
 bool ResizeSurface(Surface* surface, int width, int height);
 bool SetSurfaceFormat(Surface* surface, int format);

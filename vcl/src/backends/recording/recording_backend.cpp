@@ -43,6 +43,12 @@ struct RecorderOps {
         if (R().Failing(Operation::CreateSurface)) return nullptr;
         return W().CreateSurface(parent, width, height);
     }
+    // Counted and failed as CreateSurface: a popup window is a window surface too.
+    static Surface* CreatePopupSurface(int width, int height) {
+        Count(Operation::CreateSurface);
+        if (R().Failing(Operation::CreateSurface)) return nullptr;
+        return W().CreatePopupSurface(width, height);
+    }
     static void DestroySurface(Surface* s) {
         Count(Operation::DestroySurface);
         W().DestroySurface(s);
@@ -115,6 +121,7 @@ const Backend RecorderOps::kTable = {
     .OpenGLUnavailable = RecorderOps::OpenGLUnavailable,
     .DescribePixelFormat = RecorderOps::DescribePixelFormat,
     .CreateSurface = RecorderOps::CreateSurface,
+    .CreatePopupSurface = RecorderOps::CreatePopupSurface,
     .DestroySurface = RecorderOps::DestroySurface,
     .ResizeSurface = RecorderOps::ResizeSurface,
     .PlaceSurface = RecorderOps::PlaceSurface,

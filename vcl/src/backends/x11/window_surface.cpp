@@ -105,6 +105,10 @@ EGLSurface CreateEglSurface(const Connection& c, const Format& f, ::Window windo
 }  // namespace
 
 Surface* CreateSurface(Surface* parent, int width, int height) {
+    return CreateWindowSurface(parent, width, height, parent ? WindowRole::Child : WindowRole::TopLevel);
+}
+
+Surface* CreateWindowSurface(Surface* parent, int width, int height, WindowRole role) {
     const Connection* c = Open();
     if (!c) return nullptr;
     const WindowSurface* parentSurface = AsWindowSurface(parent);
@@ -112,13 +116,19 @@ Surface* CreateSurface(Surface* parent, int width, int height) {
     a.background_pixel = BlackPixel(c->x, c->screen);
     a.border_pixel = 0;
     a.colormap = c->colormap;
-    a.event_mask = parentSurface ? kWindowEventMask : kTopLevelEventMask;
+    a.event_mask = role == WindowRole::TopLevel ? kTopLevelEventMask : kWindowEventMask;
+    unsigned long mask = CWBackPixel | CWBorderPixel | CWColormap | CWEventMask;
+    if (role == WindowRole::Popup) {
+        a.override_redirect = True;
+        a.save_under = True;
+        mask |= CWOverrideRedirect | CWSaveUnder;
+    }
     const ::Window parentWindow = parentSurface ? parentSurface->window : c->root;
     ::Window window = 0;
     {
         ErrorTrap trap(*c);
         window = XCreateWindow(c->x, parentWindow, 0, 0, XSize(width), XSize(height), 0, c->depth, InputOutput,
-                               c->visual, CWBackPixel | CWBorderPixel | CWColormap | CWEventMask, &a);
+                               c->visual, mask, &a);
         if (trap.Check() != 0) {
             if (window) XDestroyWindow(c->x, window);
             return nullptr;
@@ -131,7 +141,7 @@ Surface* CreateSurface(Surface* parent, int width, int height) {
     s->width = std::max(width, 0);
     s->height = std::max(height, 0);
     s->known = {0, 0, static_cast<int>(XSize(width)), static_cast<int>(XSize(height)), false};
-    if (s->TopLevel()) SetUpTopLevel(*c, *s);
+    if (role == WindowRole::TopLevel) SetUpTopLevel(*c, *s);
     RegisterSurface(*s);
     return s;
 }

@@ -63,6 +63,12 @@ struct WindowSurface : Surface {
 inline WindowSurface* AsWindowSurface(Surface* s) { return static_cast<WindowSurface*>(s); }
 
 Surface* CreateSurface(Surface* parent, int width, int height);
+
+// What a new X window is: a child of its parent's, a managed top-level window, or a popup one
+// outside the window manager (popup_surface.hpp). A popup window counts as top-level here: it is
+// on the root window and its own topLevelWindow.
+enum class WindowRole { Child, TopLevel, Popup };
+Surface* CreateWindowSurface(Surface* parent, int width, int height, WindowRole role);
 void DestroySurface(Surface* surface);
 bool ResizeSurface(Surface* surface, int width, int height);
 void PlaceSurface(Surface* surface, int x, int y, bool shown);

@@ -13,6 +13,7 @@
 //   event_pump        the server's events as WindowEvents (the list of what is delivered)
 //   key_translation   keys as virtual-key codes
 //   input_method      the characters that keys type, through the X input method
+//   popup_surface     override-redirect windows for menus and hints
 //   top_level         what a top-level window is to the window manager: class, protocols, title,
 //                     activation
 //   pointer           cursor shapes and where the pointer is
@@ -25,6 +26,7 @@
 #include "backends/x11/event_pump.hpp"
 #include "backends/x11/pixel_formats.hpp"
 #include "backends/x11/pointer.hpp"
+#include "backends/x11/popup_surface.hpp"
 #include "backends/x11/rendering_context.hpp"
 #include "backends/x11/screen.hpp"
 #include "backends/x11/top_level.hpp"
@@ -55,6 +57,7 @@ const Backend kX11 = {
     .OpenGLUnavailable = X11OpenGLUnavailable,
     .DescribePixelFormat = X11Describe,
     .CreateSurface = x11::CreateSurface,
+    .CreatePopupSurface = x11::CreatePopupSurface,
     .DestroySurface = x11::DestroySurface,
     .ResizeSurface = x11::ResizeSurface,
     .PlaceSurface = x11::PlaceSurface,
