@@ -495,6 +495,39 @@ private:
     TCanvas* canvas_ = nullptr;
 };
 
+// A control's Hint is "short|long": the short part shows in the hint window, the long one is
+// for a status line (Application->OnHint). Without a "|" both are the whole text.
+AnsiString GetShortHint(const AnsiString& Hint);
+AnsiString GetLongHint(const AnsiString& Hint);
+
+// The small window a hint shows in: a popup over the other windows, outside the window manager,
+// never taking the keyboard; a 1-pixel border around its text on its Color (the application's
+// HintColor).
+class THintWindow : public TCustomControl {
+    VCL_DECLARE_CLASS(THintWindow, TCustomControl)
+
+public:
+    explicit THintWindow(TComponent* AOwner);
+    ~THintWindow() override;
+    // Shows AHint over Rect (screen coordinates).
+    virtual void ActivateHint(const TRect& Rect, const AnsiString& AHint);
+    // The rectangle at (0, 0) that AHint needs, at most MaxWidth wide.
+    virtual TRect CalcHintRect(int MaxWidth, const AnsiString& AHint);
+    // Whether a message the loop retrieved ends the hint: keys, mouse buttons, activation.
+    virtual bool IsHintMsg(const MSG& Msg);
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void DestroyWnd() override;
+    void PaintWindow(HDC DC) override;
+    // Draws the hint's face (border and text) on Canvas, ClientRect in size.
+    virtual void PaintFace(TCanvas* Canvas);
+
+private:
+    struct Face;
+    Face* face_;
+};
+
 // The type description of the TNotifyEvent-like events used above lives in Classes.hpp.
 
 }  // namespace vcl

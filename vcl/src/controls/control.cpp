@@ -75,6 +75,7 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner), font_(new TFont) {
 TControl::~TControl() {
     ForgetMouseControl(this);
     ForgetDragControl(this);
+    Application->ControlDestroyed(this);
     if (parent_) parent_->RemoveControl(this);
     delete font_;
 }

@@ -4,6 +4,7 @@
 #include "controls/drag_tracking.hpp"
 #include "controls/mouse_tracking.hpp"
 #include "vcl/Controls.hpp"
+#include "vcl/Forms.hpp"
 
 namespace vcl {
 namespace {
@@ -112,6 +113,7 @@ void TControl::WMMouseMove(TWMMouse& Message) {
     DefaultHandler(&Message);
     MouseMovedInto(this);
     if (DragMouseMessage(this, Message)) return;
+    Application->HintMouseMessage(this, Message);
     MouseMove(KeysToShiftState(Message.Keys), Message.XPos, Message.YPos);
 }
 

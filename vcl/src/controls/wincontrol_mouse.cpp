@@ -45,6 +45,7 @@ void TWinControl::WMCaptureChanged(TMessage& Message) {
 void TWinControl::WMMouseLeave(TMessage& Message) {
     DefaultHandler(&Message);
     MouseLeft(this);
+    Application->HintMouseLeft(this);
 }
 
 }  // namespace vcl
