@@ -495,7 +495,7 @@ private:
     TCanvas* canvas_ = nullptr;
 };
 
-// A control's Hint is "short|long": the short part shows in the hint window, the long one is
+// A control's Hint is "short|long": the short hint shows in the hint window, the long one is
 // for a status line (Application->OnHint). Without a "|" both are the whole text.
 AnsiString GetShortHint(const AnsiString& Hint);
 AnsiString GetLongHint(const AnsiString& Hint);

@@ -85,7 +85,7 @@ public:
     TExceptionEvent OnException;
 
     // Hints. With ShowHint, a control whose ShowHint holds (its own, or its parent's through
-    // ParentShowHint) shows the short part of its Hint (a parent's when it has none) in a hint
+    // ParentShowHint) shows the short hint of its Hint (a parent's when it has none) in a hint
     // window below the pointer once the pointer has rested on it for HintPause milliseconds
     // (HintShortPause when a hint was showing already); the hint goes after HintHidePause, when
     // the pointer leaves the control, and on a click or a key.
