@@ -105,6 +105,18 @@ TEST_F(HintTest, ShowsTheShortHintBelowThePointerOnTheHintColour) {
     EXPECT_TRUE(form->Active());
 }
 
+// Near the screen's right and bottom edges the hint stays on the screen: moved left, and above
+// the pointer when there is no room below it.
+TEST_F(HintTest, TheHintStaysOnTheScreen) {
+    form->SetBounds(Screen->Width() - 400, Screen->Height() - 200, 400, 200);
+    view->SetLeft(200);  // its lower right corner is the screen's
+    RestOn(view, 198, 98);
+    THintWindow* hint = Application->HintWindow();
+    TPoint pointer = view->ClientToScreen(TPoint(198, 98));
+    EXPECT_EQ(hint->Left() + hint->Width(), Screen->Width());
+    EXPECT_EQ(hint->Top() + hint->Height(), pointer.y);
+}
+
 TEST_F(HintTest, AControlWithParentShowHintShowsItsParentsHint) {
     RestOn(inner, 5, 5);
     EXPECT_EQ(Application->HintWindow()->Caption(), "Save");
