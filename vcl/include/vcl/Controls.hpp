@@ -20,6 +20,7 @@
 
 namespace vcl {
 
+class TControl;
 class TWinControl;
 class TPopupMenu;
 class TCanvas;
@@ -78,6 +79,54 @@ using TStartDragEvent = TEvent<TDragObject*&>;
 using TKeyEvent = TEvent<WORD& /*Key*/, TShiftState>;
 using TKeyPressEvent = TEvent<char& /*Key*/>;
 using TMouseWheelEvent = TEvent<TShiftState, int /*WheelDelta*/, TPoint /*MousePos*/, bool& /*Handled*/>;
+
+// What is being dragged: the source that BeginDrag made (or that OnStartDrag supplied). The
+// framework's drag is tracked by the control that started it, which holds the mouse capture until
+// the drag ends.
+class TDragObject : public TObject {
+public:
+    // The cursor shown while the pointer is over a control that accepts (or does not accept) the
+    // drop, at screen point (X, Y).
+    virtual TCursor GetDragCursor(bool Accepted, int X, int Y);
+    // The drag ended: Target is the control that took the drop (null when none did or the drag
+    // was cancelled), (X, Y) in its client coordinates.
+    virtual void Finished(TObject* Target, int X, int Y, bool Accepted);
+
+    // Where the pointer is now (screen), and the control under it with the point in its client
+    // coordinates; set as the drag goes.
+    TPoint DragPos() const { return dragPos_; }
+    TControl* DragTarget() const { return dragTarget_; }
+    TPoint DragTargetPos() const { return dragTargetPos_; }
+
+private:
+    friend struct DragTracking;
+    TPoint dragPos_;
+    TControl* dragTarget_ = nullptr;
+    TPoint dragTargetPos_;
+};
+
+// The drag object of a control dragged as itself: OnDragOver and OnDragDrop see the control as
+// Source, and the end reaches its OnEndDrag.
+class TDragControlObject : public TDragObject {
+public:
+    explicit TDragControlObject(TControl* AControl) : control_(AControl) {}
+    TControl* Control() const { return control_; }
+    TCursor GetDragCursor(bool Accepted, int X, int Y) override;
+    void Finished(TObject* Target, int X, int Y, bool Accepted) override;
+
+private:
+    TControl* control_;
+};
+
+// The pointer distance (pixels, either axis) that a press of a dmAutomatic control must move
+// before its drag begins.
+constexpr int DefaultDragThreshold = 5;
+// Ends the drag under way, if any, as if Escape had been pressed: no drop, a null target.
+void CancelDrag();
+// The control whose window Handle is (null for a window that is no control's).
+TWinControl* FindControl(HWND Handle);
+// The enabled (or, with AllowDisabled, any) visible control at screen point Pos, windowed or not.
+TControl* FindDragTarget(const TPoint& Pos, bool AllowDisabled);
 
 extern const TTypeInfo TypeInfoTAlign;
 extern const TTypeInfo TypeInfoTColor;
@@ -162,6 +211,15 @@ public:
     TStartDragEvent OnStartDrag;
     TNotifyEvent OnResize;
 
+    // Drag and drop within the program. BeginDrag starts dragging this control: at once with
+    // Immediate, else once the pointer has moved Threshold pixels (-1: DefaultDragThreshold) from
+    // where it is; OnStartDrag runs first and may supply the drag object. EndDrag ends it, dropping
+    // on the control under the pointer when Drop and that control accepted; Dragging says whether
+    // this control is being dragged (the threshold not yet passed included).
+    void BeginDrag(bool Immediate, int Threshold = -1);
+    void EndDrag(bool Drop);
+    bool Dragging() const;
+
     // Sends a message straight to the control's message handling.
     LRESULT Perform(UINT Msg, WPARAM WParam, LPARAM LParam);
 
@@ -204,6 +262,13 @@ protected:
     // OnMouseWheel; true when the turn was handled (then it goes no further).
     virtual bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos);
 
+    // The drag's events: OnStartDrag, OnDragOver (Accept starts true when there is a handler,
+    // false when there is none), OnDragDrop and OnEndDrag.
+    virtual void DoStartDrag(TDragObject*& DragObject);
+    virtual void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
+    virtual void DragDrop(TObject* Source, int X, int Y);
+    virtual void DoEndDrag(TObject* Target, int X, int Y);
+
     void WMMouseButton(TWMMouse& Message);
     void WMMouseMove(TWMMouse& Message);
     void CMMouseWheel(TMessage& Message);
@@ -243,6 +308,8 @@ protected:
 
 private:
     friend class TWinControl;
+    friend struct DragTracking;
+    friend class TDragControlObject;
     TWinControl* parent_ = nullptr;
     TAlign align_ = alNone;
     TColor color_ = clWindow;
@@ -401,6 +468,7 @@ protected:
     END_MESSAGE_MAP(TControl)
 
 private:
+    friend TWinControl* FindControl(HWND Handle);
     static LRESULT InitWndProc(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam);
     void AlignControls();
     // A key on its way to KeyDown / KeyUp / KeyPress (the form first when it has KeyPreview);
@@ -437,6 +505,39 @@ protected:
 
 private:
     TCanvas* canvas_ = nullptr;
+};
+
+// A control's Hint is "short|long": the short hint shows in the hint window, the long one is
+// for a status line (Application->OnHint). Without a "|" both are the whole text.
+AnsiString GetShortHint(const AnsiString& Hint);
+AnsiString GetLongHint(const AnsiString& Hint);
+
+// The small window a hint shows in: a popup over the other windows, outside the window manager,
+// never taking the keyboard; a 1-pixel border around its text on its Color (the application's
+// HintColor).
+class THintWindow : public TCustomControl {
+    VCL_DECLARE_CLASS(THintWindow, TCustomControl)
+
+public:
+    explicit THintWindow(TComponent* AOwner);
+    ~THintWindow() override;
+    // Shows AHint over Rect (screen coordinates).
+    virtual void ActivateHint(const TRect& Rect, const AnsiString& AHint);
+    // The rectangle at (0, 0) that AHint needs, at most MaxWidth wide.
+    virtual TRect CalcHintRect(int MaxWidth, const AnsiString& AHint);
+    // Whether a message the loop retrieved ends the hint: keys, mouse buttons, activation.
+    virtual bool IsHintMsg(const MSG& Msg);
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void DestroyWnd() override;
+    void PaintWindow(HDC DC) override;
+    // Draws the hint's face (border and text) on Canvas, ClientRect in size.
+    virtual void PaintFace(TCanvas* Canvas);
+
+private:
+    struct Face;
+    Face* face_;
 };
 
 // The type description of the TNotifyEvent-like events used above lives in Classes.hpp.

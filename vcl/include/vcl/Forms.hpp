@@ -84,10 +84,50 @@ public:
     TIdleEvent OnIdle;
     TExceptionEvent OnException;
 
+    // Hints. With ShowHint, a control whose ShowHint holds (its own, or its parent's through
+    // ParentShowHint) shows the short hint of its Hint (a parent's when it has none) in a hint
+    // window below the pointer once the pointer has rested on it for HintPause milliseconds
+    // (HintShortPause when a hint was showing already); the hint goes after HintHidePause, when
+    // the pointer leaves the control, and on a click or a key.
+    bool ShowHint() const { return showHint_; }
+    void SetShowHint(bool Value);
+    int HintPause() const { return hintPause_; }
+    void SetHintPause(int Value) { hintPause_ = Value; }
+    int HintShortPause() const { return hintShortPause_; }
+    void SetHintShortPause(int Value) { hintShortPause_ = Value; }
+    int HintHidePause() const { return hintHidePause_; }
+    void SetHintHidePause(int Value) { hintHidePause_ = Value; }
+    TColor HintColor() const { return hintColor_; }
+    void SetHintColor(TColor Value);
+    // The long hint of the control under the pointer; OnHint runs when it changes.
+    const AnsiString& Hint() const { return hint_; }
+    void SetHint(const AnsiString& Value);
+    const TNotifyEvent& OnHint() const { return onHint_; }
+    void SetOnHint(TNotifyEvent Value) { onHint_ = std::move(Value); }
+    // Shows the hint of the control the pointer rests on at CursorPos (screen) now.
+    void ActivateHint(const TPoint& CursorPos);
+    // Hides the hint window; the pointer has to leave the control for the hint to come again.
+    void HideHint();
+    // Hides the hint and forgets its control: the next rest of the pointer starts over.
+    void CancelHint();
+    // The window hints show in (null until the first hint).
+    THintWindow* HintWindow() const { return hintWindow_; }
+
+    // Told by the controls: the mouse moved over Control, or left its window; Control is going
+    // away.
+    void HintMouseMessage(TControl* Control, const TWMMouse& Message);
+    void HintMouseLeft(TControl* Control);
+    void ControlDestroyed(TControl* Control);
+
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
+    enum class HintTimer { Show, Hide };
+    void StartHintTimer(int Milliseconds, HintTimer Mode);
+    void StopHintTimer();
+    void HintTimerExpired();
+
     void FormCreated(TCustomForm* Form);
     bool ProcessMessage(MSG& Msg);
     void Idle();
@@ -95,6 +135,19 @@ private:
 
     bool terminated_ = false;
     bool running_ = false;  // inside Run
+    bool showHint_ = true;
+    int hintPause_ = 500;
+    int hintShortPause_ = 50;
+    int hintHidePause_ = 2500;
+    TColor hintColor_ = clInfoBk;
+    AnsiString hint_;
+    TNotifyEvent onHint_;
+    THintWindow* hintWindow_ = nullptr;
+    TControl* hintControl_ = nullptr;  // the control whose hint shows or is waited for
+    bool hintActive_ = false;          // a hint was shown and the pointer has not rested since
+    TRect hintCursorRect_;             // the shown hint's control on the screen
+    HWND hintTimerWindow_ = nullptr;
+    HintTimer hintTimerMode_ = HintTimer::Show;
     TForm* mainForm_ = nullptr;
     AnsiString title_;
 };

@@ -1,6 +1,7 @@
 // TControl: position, the shared visual properties, and message handling without a window.
 // Changes of Enabled, Cursor and Caption reach the control as CM_ messages, so that TWinControl
 // (and any class with a message map) passes them on to its window.
+#include "controls/drag_tracking.hpp"
 #include "controls/mouse_tracking.hpp"
 #include "vcl/Controls.hpp"
 #include "vcl/Forms.hpp"
@@ -73,6 +74,8 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner), font_(new TFont) {
 
 TControl::~TControl() {
     ForgetMouseControl(this);
+    ForgetDragControl(this);
+    Application->ControlDestroyed(this);
     if (parent_) parent_->RemoveControl(this);
     delete font_;
 }

@@ -1,8 +1,10 @@
 // TControl's mouse: button and move messages become MouseDown / MouseMove / MouseUp / Click /
 // DblClick in the framework's order, the wheel climbs from the focused control to its form, and
 // the mouse entering and leaving controls becomes CM_MOUSEENTER / CM_MOUSELEAVE.
+#include "controls/drag_tracking.hpp"
 #include "controls/mouse_tracking.hpp"
 #include "vcl/Controls.hpp"
+#include "vcl/Forms.hpp"
 
 namespace vcl {
 namespace {
@@ -76,7 +78,14 @@ void ForgetMouseControl(const TControl* Control) {
 // button comes up; a capture taken away before that (WM_CAPTURECHANGED) ends the click too.
 void TControl::WMMouseButton(TWMMouse& Message) {
     DefaultHandler(&Message);
+    if (DragMouseMessage(this, Message)) return;
     ButtonMessage b = Classify(Message.Msg);
+    // A dmAutomatic control's left press begins its drag and is no press of its own.
+    if (b.button == mbLeft && b.press != Press::Up && dragMode_ == dmAutomatic &&
+        !ComponentState().Contains(csDesigning)) {
+        DragTracking::Begin(this, false, DefaultDragThreshold, ClientToScreen(TPoint(Message.XPos, Message.YPos)));
+        return;
+    }
     TShiftState shift = KeysToShiftState(Message.Keys);
     int x = Message.XPos, y = Message.YPos;
     if (b.press == Press::Up) {
@@ -103,6 +112,8 @@ void TControl::WMMouseButton(TWMMouse& Message) {
 void TControl::WMMouseMove(TWMMouse& Message) {
     DefaultHandler(&Message);
     MouseMovedInto(this);
+    if (DragMouseMessage(this, Message)) return;
+    Application->HintMouseMessage(this, Message);
     MouseMove(KeysToShiftState(Message.Keys), Message.XPos, Message.YPos);
 }
 

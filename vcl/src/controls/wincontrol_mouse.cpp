@@ -1,6 +1,7 @@
 // TWinControl and the mouse as the window system reports it to a window: the wheel (sent to the
 // focused window), the cursor shape (WM_SETCURSOR), the capture taken away, and the mouse
 // leaving the window.
+#include "controls/drag_tracking.hpp"
 #include "controls/mouse_tracking.hpp"
 #include "vcl/Controls.hpp"
 #include "vcl/Forms.hpp"
@@ -34,15 +35,17 @@ void TWinControl::WMSetCursor(TWMSetCursor& Message) {
 }
 
 // Someone else took the mouse (a modal form coming up, another window's SetCapture): the press
-// under way is no click any more.
+// under way is no click any more, and a drag of this control is cancelled.
 void TWinControl::WMCaptureChanged(TMessage& Message) {
     clicked_ = false;
     DefaultHandler(&Message);
+    DragCaptureLost(this);
 }
 
 void TWinControl::WMMouseLeave(TMessage& Message) {
     DefaultHandler(&Message);
     MouseLeft(this);
+    Application->HintMouseLeft(this);
 }
 
 }  // namespace vcl

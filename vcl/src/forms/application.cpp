@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "controls/drag_tracking.hpp"
 #include "vcl/Forms.hpp"
 #include "vcl/SysUtils.hpp"
 
@@ -86,6 +87,8 @@ bool TApplication::ProcessMessage(MSG& Msg) {
         return true;
     }
     try {
+        if (hintWindow_ && hintWindow_->IsHintMsg(Msg)) CancelHint();
+        if (DragKeyMessage(Msg)) return true;  // Escape ends a drag and reaches no control
         bool dialogKey = (Msg.message == WM_KEYDOWN || Msg.message == WM_SYSKEYDOWN) && Msg.hwnd &&
                          SendMessageA(Msg.hwnd, CN_BASE + Msg.message, Msg.wParam, Msg.lParam) != 0;
         if (dialogKey) {
