@@ -43,17 +43,17 @@ TEST_F(DesignerForms, SetAssignsThroughTheSettersAndKeepsHandlerNames) {
                             "OpenGL1.GLFlags=[f_SUPPORT_GDI,f_DOUBLEBUFFER]", "OpenGL1.GLFlags=[f_SUPPORT_GDI]",
                             "-o", "out.dfm"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
     for (const char* line : {"OpenGL1.GLColorBits=300 ignored: the property keeps 32",
                              "OpenGL1.GLColorBits=-1 ignored: the property keeps 32",
                              "OpenGL1.PixelsPerInch=35 ignored: the property keeps 96",
                              "OpenGL1.GLFlags=[f_SUPPORT_GDI,f_DOUBLEBUFFER] ignored: the property keeps "
                              "[f_DOUBLEBUFFER,f_DRAW_TO_WINDOW,f_SUPPORT_OPENGL]",
-                             "OpenGL1.GLDepthBits=16", "Panel1.Color=clGreen", "OpenGL1.GLFlags=[f_SUPPORT_GDI]",
-                             "Form1.OnClick=FormClick not bound in the designer",
-                             "OpenGL1.OnGLPaint=OpenGL1GLPaint not bound in the designer",
-                             "OpenGL1.OnGLInit=OpenGL1GLInit not bound in the designer"})
+                             "OpenGL1.GLDepthBits=16", "Panel1.Color=clGreen", "OpenGL1.GLFlags=[f_SUPPORT_GDI]"})
         EXPECT_TRUE(HasLine(r.out, line)) << "missing: " << line << "\n" << r.out;
+    // Warnings go to stderr.
+    EXPECT_EQ(r.err, "lumivane-designer: set: Form1.OnClick=FormClick not bound in the designer\n"
+                     "lumivane-designer: set: OpenGL1.OnGLPaint=OpenGL1GLPaint not bound in the designer\n"
+                     "lumivane-designer: set: OpenGL1.OnGLInit=OpenGL1GLInit not bound in the designer\n");
 
     EXPECT_EQ(ReadFile(File("form.dfm")), kPanelForm) << "-o leaves the input alone";
     FormObject form = vcl::ParseFormText(ReadFile(File("out.dfm")));
@@ -64,7 +64,7 @@ TEST_F(DesignerForms, SetAssignsThroughTheSettersAndKeepsHandlerNames) {
     EXPECT_EQ(Stored(*gl, "GLDepthBits"), "16");
     EXPECT_EQ(Stored(*gl, "GLColorBits"), "") << "the default 32 is not stored";
     EXPECT_EQ(Stored(*gl, "GLFlags"), "[f_SUPPORT_GDI]");
-    EXPECT_EQ(Stored(*gl, "PixelsPerInch"), "96");
+    EXPECT_EQ(Stored(*gl, "PixelsPerInch"), "") << "unchanged, so not added to the file";
     EXPECT_EQ(Stored(*panel, "Color"), "clGreen");
     EXPECT_EQ(Stored(form, "OnClick"), "FormClick");
     EXPECT_EQ(Stored(*gl, "OnGLPaint"), "OpenGL1GLPaint");
@@ -125,7 +125,8 @@ TEST_P(DesignerRender, ComposesFormPanelAndOpenGLArea) {
     WriteFile(File("form.dfm"), form);
     RunResult r = Designer({"render", "form.dfm", "-o", "form.png"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(HasLine(r.out, "OpenGL1.OnGLPaint=OpenGL1GLPaint not bound in the designer")) << r.out;
+    EXPECT_TRUE(HasLine(r.err, "lumivane-designer: render: OpenGL1.OnGLPaint=OpenGL1GLPaint not bound in the designer"))
+        << r.err;
 
     // The panel sits at (10, 10) on the form, the TOpenGL at (20, 15) on the panel: 64 x 48 from
     // (30, 25) on the form.

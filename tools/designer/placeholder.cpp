@@ -1,0 +1,74 @@
+#include "placeholder.hpp"
+
+#include <algorithm>
+#include <optional>
+
+namespace designer {
+namespace {
+
+std::optional<long long> StoredInteger(const vcl::FormObject& obj, const char* name) {
+    const vcl::FormProperty* p = obj.FindProperty(name);
+    const vcl::FormInteger* i = p ? p->value.As<vcl::FormInteger>() : nullptr;
+    return i ? std::optional<long long>(i->value) : std::nullopt;
+}
+
+// The framework's own bars that this program does not have yet align by default, so files do
+// not store their Align.
+vcl::TAlign DefaultAlign(const std::string& className) {
+    if (className == "TStatusBar") return vcl::alBottom;
+    if (className == "TToolBar" || className == "TCoolBar" || className == "TControlBar") return vcl::alTop;
+    return vcl::alNone;
+}
+
+bool IsVisual(const vcl::FormObject& obj) {
+    return obj.FindProperty("Width") || obj.FindProperty("Height") || obj.FindProperty("Align");
+}
+
+}  // namespace
+
+vcl::TClass TPlaceholderControl::StaticClass() {
+    // Not in the registry: one is made for one object of a file.
+    static const vcl::TMetaClass meta{"TPlaceholderControl", &vcl::TWinControl::StaticClass, "Designer", nullptr};
+    return &meta;
+}
+
+TPlaceholderControl::TPlaceholderControl(vcl::TComponent* AOwner, const vcl::FormObject& Object)
+    : vcl::TWinControl(AOwner), vcl::TStoredObject(Object, false) {
+    // Only the place is taken from the file, for the picture; every property stays as stored.
+    auto at = [&](const char* name, int fallback) {
+        std::optional<long long> v = StoredInteger(Object, name);
+        return v ? static_cast<int>(*v) : fallback;
+    };
+    SetBounds(at("Left", 0), at("Top", 0), at("Width", 0), at("Height", 0));
+    SetAlign(DefaultAlign(Object.className));
+    if (const vcl::FormProperty* align = Object.FindProperty("Align"))
+        if (const vcl::FormIdent* id = align->value.As<vcl::FormIdent>())
+            if (int e = vcl::GetEnumValue(&vcl::TypeInfoTAlign, id->name); e >= 0) SetAlign(static_cast<vcl::TAlign>(e));
+}
+
+void TPlaceholderControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    inherited::SetBounds(ALeft, ATop, AWidth, AHeight);
+    if (ComponentState().Contains(vcl::csLoading)) return;
+    vcl::FormObject& stored = StoredObject();
+    for (auto [name, value] : {std::pair{"Left", Left()}, {"Top", Top()}, {"Width", Width()}, {"Height", Height()}}) {
+        auto it = std::find_if(stored.properties.begin(), stored.properties.end(),
+                               [&](const vcl::FormProperty& p) { return p.name == name; });
+        if (it != stored.properties.end()) {
+            if (it->value.Is<vcl::FormInteger>()) it->value = vcl::FormInteger{value};
+        } else if (value != 0) {
+            stored.properties.push_back({name, vcl::FormInteger{value}});
+        }
+    }
+}
+
+vcl::TComponent* CreatePlaceholder(const vcl::FormObject& Object, vcl::TComponent* Owner) {
+    if (IsVisual(Object)) return new TPlaceholderControl(Owner, Object);
+    return new vcl::TUnknownComponent(Owner, Object);
+}
+
+std::string FileClassName(const vcl::TComponent* Component) {
+    if (auto* stored = dynamic_cast<const vcl::TStoredObject*>(Component)) return stored->StoredObject().className;
+    return Component->ClassName();
+}
+
+}  // namespace designer
