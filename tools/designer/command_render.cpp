@@ -11,7 +11,7 @@
 namespace designer {
 
 const CommandSpec kRenderSpec{
-    "render", "FORM", "paint the form in design mode and save its picture as PNG",
+    "render", "FORM", "paint the form in design mode and save its picture as PNG (-o OUT.png)",
     {{"-o", "--output", "OUT", "the picture to write: a .png file, or - for standard output"}, kPackageOption},
     1, 1,
     "Objects of classes this program does not have are drawn as labelled outlines at their\n"

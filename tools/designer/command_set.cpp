@@ -9,7 +9,7 @@ namespace designer {
 
 const CommandSpec kSetSpec{
     "set", "FORM NAME.PROPERTY=VALUE...",
-    "assign properties in design mode and write the form back in its encoding (to OUT, or in place)",
+    "assign properties in design mode; write the form back in its encoding, to OUT or in place",
     {{"-o", "--output", "OUT", "write the form to OUT (- for standard output) instead of FORM"}, kPackageOption},
     2, CommandSpec::kMany,
     "Each value goes through the property's setter, as the Object Inspector would give it: an\n"

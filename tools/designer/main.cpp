@@ -36,10 +36,11 @@ std::string Usage() {
         "in design mode, with no display needed.\n\nCommands:\n";
     for (const Command& c : kCommands) {
         std::string head = std::string(c.spec.name) + " " + c.spec.operands;
-        out += "  " + head + std::string(head.size() < 34 ? 34 - head.size() : 1, ' ') + c.spec.summary + "\n";
+        out += "  " + head + "\n      " + c.spec.summary + "\n";
     }
     out +=
-        "\nDiagnostics and warnings go to standard error, results to standard output; -o - writes a\n"
+        "\nEach command takes -h/--help and options as its help lists them (-o OUT, --package NAME).\n"
+        "Diagnostics and warnings go to standard error, results to standard output; -o - writes a\n"
         "command's output (a form, a picture) to standard output. Exit status: 0 done, 1 failed,\n"
         "2 a command line it does not take.\n";
     return out;

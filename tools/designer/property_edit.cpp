@@ -116,7 +116,13 @@ AssignResult ApplyAssignment(DesignForm& Form, const PropertyAssignment& A) {
                                              ", a class this program does not have: its properties are kept as the "
                                              "file has them and cannot be set");
     const vcl::TPropInfo* p = vcl::GetPropInfo(c, A.property);
-    if (!p) throw DesignerError(Form.Path(), NameOf(c) + ": " + std::string(c->ClassName()) + " has no property " + A.property);
+    if (!p) {
+        // The root of an application's form class is opened as the form it derives from.
+        std::string cls = c->ClassName();
+        if (c == Form.Root() && Form.FileTree().className != cls)
+            cls = Form.FileTree().className + " (opened as a " + cls + ")";
+        throw DesignerError(Form.Path(), NameOf(c) + ": " + cls + " has no property " + A.property);
+    }
     std::string path = NameOf(c) + "." + p->Name;
 
     switch (p->PropType->Kind) {
