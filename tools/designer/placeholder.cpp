@@ -50,7 +50,9 @@ void TPlaceholderControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight
     inherited::SetBounds(ALeft, ATop, AWidth, AHeight);
     if (ComponentState().Contains(vcl::csLoading)) return;
     vcl::FormObject& stored = StoredObject();
-    for (auto [name, value] : {std::pair{"Left", Left()}, {"Top", Top()}, {"Width", Width()}, {"Height", Height()}}) {
+    for (const auto& bound : {std::pair{"Left", Left()}, {"Top", Top()}, {"Width", Width()}, {"Height", Height()}}) {
+        const std::string name = bound.first;
+        const int value = bound.second;
         auto it = std::find_if(stored.properties.begin(), stored.properties.end(),
                                [&](const vcl::FormProperty& p) { return p.name == name; });
         if (it != stored.properties.end()) {
