@@ -1,7 +1,9 @@
 // The viewer: an interactive program on a form read from its form file, viewer.dfm (found next to
-// the program). A TOpenGL fills the form and shows a lit torus. Drag with the left button to
-// rotate it, turn the wheel to zoom, Space starts and stops the animation, S saves the picture as
-// a bitmap file in the current folder, P prints it, Escape or the window's close button quits.
+// the program). A tool row (Save, Print, an Animate check box and the frame rate) runs along the
+// top, and a TOpenGL fills the rest with a lit torus. Drag with the left button to rotate it, turn
+// the wheel to zoom, Space (or the check box) starts and stops the animation, S (or Save) saves the
+// picture as a bitmap file in the current folder, P (or Print) prints it, Escape or the window's
+// close button quits.
 //
 // It needs windows on an X display; without one it says so and exits with status 2.
 #include <GL/gl.h>
@@ -15,6 +17,7 @@
 #include <vcl/ExtCtrls.hpp>
 #include <vcl/Forms.hpp>
 #include <vcl/Printers.hpp>
+#include <vcl/StdCtrls.hpp>
 
 
 namespace {
@@ -38,14 +41,24 @@ public:
         DefineMethod("FormMouseWheel", &TViewerForm::FormMouseWheel);
         DefineMethod("FormClose", &TViewerForm::FormClose);
         DefineMethod("AnimationTimer", &TViewerForm::AnimationTimer);
+        DefineMethod("SaveButtonClick", &TViewerForm::SaveButtonClick);
+        DefineMethod("PrintButtonClick", &TViewerForm::PrintButtonClick);
+        DefineMethod("AnimateBoxClick", &TViewerForm::AnimateBoxClick);
+        DefineMethod("FrameRateTimerTimer", &TViewerForm::FrameRateTimerTimer);
         ReadComponentFile(FormFileNextToProgram(), this);
         Model = static_cast<TOpenGL*>(FindComponent("Model"));
         Animation = static_cast<TTimer*>(FindComponent("Animation"));
+        AnimateBox = static_cast<TCheckBox*>(FindComponent("AnimateBox"));
+        FrameRate = static_cast<TLabel*>(FindComponent("FrameRate"));
+        Animation->SetEnabled(AnimateBox->Checked());
     }
 
 private:
     TOpenGL* Model;
     TTimer* Animation;
+    TCheckBox* AnimateBox;
+    TLabel* FrameRate;
+    int framesCounted = 0;  // frames at the last frame-rate update
 
     float yaw = 30.0f, pitch = 25.0f;  // degrees, changed by dragging
     float spin = 0.0f;                 // degrees, advanced by the animation
@@ -136,6 +149,17 @@ private:
         Model->Invalidate();
     }
 
+    // The tool row's buttons take no focus: the keys stay with the model.
+    void SaveButtonClick(TObject*) { SavePicture(); }
+    void PrintButtonClick(TObject*) { PrintPicture(); }
+    void AnimateBoxClick(TObject*) { Animation->SetEnabled(AnimateBox->Checked()); }
+
+    // Once a second: the frames drawn since the last time.
+    void FrameRateTimerTimer(TObject*) {
+        FrameRate->SetCaption(std::to_string(frames - framesCounted) + " frames/s");
+        framesCounted = frames;
+    }
+
     // KeyPreview: the form sees every key before the focused control does.
     void FormKeyDown(TObject*, WORD& Key, TShiftState) {
         if (Key == VK_ESCAPE) Close();
@@ -143,7 +167,7 @@ private:
 
     void FormKeyPress(TObject*, char& Key) {
         switch (Key) {
-        case ' ': Animation->SetEnabled(!Animation->Enabled()); break;
+        case ' ': AnimateBox->Toggle(); break;
         case 's': case 'S': SavePicture(); break;
         case 'p': case 'P': PrintPicture(); break;
         default: return;

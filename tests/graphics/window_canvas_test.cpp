@@ -123,4 +123,71 @@ TEST(WindowCanvas, FollowsAWindowThatIsCreatedAgain) {
     EXPECT_EQ(LiveDCs(), dcs);
 }
 
+// A window without a pixel format takes GDI drawing into its own picture: what the canvas draws
+// there is what the same drawing gives on a bitmap, pixel for pixel, and reading the window gives
+// it back. A window with a format keeps showing what OpenGL presented.
+void DrawScene(TCanvas* c) {
+    c->Brush()->SetColor(clBtnFace);
+    c->FillRect(Rect(0, 0, 60, 40));
+    c->Pen()->SetColor(clNavy);
+    c->Brush()->SetColor(clYellow);
+    c->Rectangle(4, 4, 30, 20);
+    c->Pen()->SetColor(clRed);
+    c->MoveTo(0, 39);
+    c->LineTo(59, 39);
+    c->Brush()->SetStyle(bsClear);
+    c->Font()->SetColor(clBlack);
+    c->TextOut(32, 6, "Ag");
+}
+
+TEST(WindowCanvas, DrawsOnAWindowWithoutPixelFormatAsOnABitmap) {
+    const int dcs = LiveDCs();
+    {
+        HWND hwnd = CreateWindowExA(0, WindowClass(), "plain", WS_VISIBLE, 0, 0, 60, 40, nullptr, nullptr, nullptr,
+                                    nullptr);
+        ASSERT_NE(hwnd, nullptr);
+        TWindowCanvas canvas(hwnd);
+        EXPECT_EQ(canvas.GetPixel(10, 10), clBlack) << "nothing drawn yet";
+        DrawScene(&canvas);
+        TBitmap expected;
+        expected.SetWidth(60);
+        expected.SetHeight(40);
+        DrawScene(expected.Canvas());
+
+        int differing = 0, textPixels = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 60; ++x) {
+                const TColor got = canvas.GetPixel(x, y);
+                differing += got != expected.Canvas()->GetPixel(x, y);
+                textPixels += x >= 32 && y < 30 && got != ColorToRGB(clBtnFace);
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(textPixels, 10) << "the text was drawn";
+        EXPECT_EQ(canvas.GetPixel(4, 4), clNavy);
+        EXPECT_EQ(canvas.GetPixel(10, 10), clYellow);
+        EXPECT_EQ(canvas.GetPixel(30, 10), ColorToRGB(clBtnFace)) << "the right edge lies outside";
+        EXPECT_EQ(canvas.GetPixel(20, 39), clRed);
+        EXPECT_EQ(canvas.GetPixel(60, 10), clBlack) << "outside the window";
+
+        // A resize keeps what still fits; the new part is black.
+        SetWindowPos(hwnd, nullptr, 0, 0, 80, 40, SWP_NOZORDER | SWP_NOMOVE);
+        EXPECT_EQ(canvas.GetPixel(10, 10), clYellow);
+        EXPECT_EQ(canvas.GetPixel(70, 10), clBlack);
+        canvas.SetHandle(nullptr);
+        DestroyWindow(hwnd);
+    }
+    EXPECT_EQ(LiveDCs(), dcs);
+}
+
+TEST(WindowCanvas, LeavesAnOpenGLWindowAsOpenGLDrewIt) {
+    GLWindow window(20, 20);
+    ASSERT_NE(window.rc, nullptr);
+    window.DrawRedOverBlue(20, 20);
+    TWindowCanvas canvas(window.hwnd);
+    canvas.Brush()->SetColor(clLime);
+    canvas.FillRect(Rect(0, 0, 20, 20));
+    EXPECT_EQ(canvas.GetPixel(5, 2), clRed);
+    EXPECT_EQ(canvas.GetPixel(5, 18), clBlue);
+}
+
 }  // namespace

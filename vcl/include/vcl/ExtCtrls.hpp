@@ -35,6 +35,10 @@ public:
     void SetAlignment(TAlignment Value) { alignment_ = Value; Invalidate(); }
 
 protected:
+    // Draws the panel: a black line with BorderStyle bsSingle, the outer bevel, BorderWidth of the
+    // panel's colour, the inner bevel (each bevel BevelWidth wide), the face, and the caption
+    // centred in the height and placed by Alignment.
+    void Paint() override;
     // A panel's resize handling lays out its children and leaves OnResize to the class that
     // publishes it (TPanel raises it after this; so does every panel-derived control that raises
     // it itself), so a size change raises OnResize exactly once.

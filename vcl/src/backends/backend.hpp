@@ -20,7 +20,9 @@
 // one indirect call. None of them may allocate with operator new on that path.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "vcl/Windows.hpp"
 
@@ -147,6 +149,11 @@ struct Backend {
                        int strideBytes);
     // The window's realised palette (entries copied); palette formats show their pixels through it.
     bool (*RealizePalette)(Surface* surface, const PALETTEENTRY* entries, int count);
+    // Puts pixels, laid out as ReadPixels gives them, into the picture of a window without a pixel
+    // format (backends/window_picture.hpp): the window shows them and ReadPixels gives them back.
+    // False for a window with a pixel format, which shows what OpenGL draws.
+    bool (*DrawPixels)(Surface* surface, int x, int y, int w, int h, const std::uint32_t* bgra,
+                       int strideBytes);
 
     // Told about every Win32 call of the list above; a real backend does nothing with it.
     void (*NoteWin32Call)(Win32Call call);
@@ -168,6 +175,14 @@ struct Backend {
     void (*ActivateSurface)(Surface* surface);
     // Where the pointer is on the screen; false when the backend has no pointer.
     bool (*QueryPointer)(int* rootX, int* rootY);
+
+    // ---- The clipboard: text, UTF-8 ----
+    // Makes text the clipboard's content (x11: this process owns the CLIPBOARD selection and
+    // answers other clients with it; headless: a clipboard of the process's own).
+    bool (*SetClipboardText)(const char* utf8, std::size_t length);
+    // The clipboard's text into out (cleared first); false when the clipboard holds no text or its
+    // owner does not answer.
+    bool (*GetClipboardText)(std::string* out);
 };
 
 // The backend in use (chosen on the first call; the recording decorator while one is installed).

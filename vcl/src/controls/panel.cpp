@@ -1,4 +1,6 @@
 // Panels.
+#include "controls/bevel.hpp"
+#include "controls/caption_text.hpp"
 #include "vcl/ExtCtrls.hpp"
 
 namespace vcl {
@@ -48,6 +50,34 @@ TClass TPanel::StaticClass() {
                           [](TComponent* owner) -> TComponent* { return new TPanel(owner); }, std::move(published)};
     }();
     return &meta;
+}
+
+void TCustomPanel::Paint() {
+    TCanvas* window = Canvas();
+    window->SetFont(Font());
+    controls::PaintBuffered(window, Width(), Height(), [&](TCanvas* c) {
+        TRect r(0, 0, Width(), Height());
+        auto bevel = [&](TBevelCut cut) {
+            if (cut == bvNone) return;
+            const bool raised = cut == bvRaised;
+            controls::Frame3D(c, r, raised ? clBtnHighlight : clBtnShadow, raised ? clBtnShadow : clBtnHighlight,
+                              bevelWidth_);
+        };
+        if (borderStyle_ == bsSingle) controls::Frame3D(c, r, clWindowFrame, clWindowFrame, 1);
+        bevel(bevelOuter_);
+        controls::Frame3D(c, r, Color(), Color(), borderWidth_);
+        bevel(bevelInner_);
+        c->Brush()->SetColor(Color());
+        c->FillRect(r);
+        const controls::CaptionText caption = controls::ParseCaption(Caption());
+        if (caption.text.empty()) return;
+        const TSize extent = c->TextExtent(caption.text);
+        int x = r.left;
+        if (alignment_ == taRightJustify) x = r.right - extent.cx;
+        if (alignment_ == taCenter) x = (Width() - extent.cx) / 2;
+        c->Brush()->SetStyle(bsClear);
+        controls::DrawCaption(c, x, (Height() - extent.cy) / 2, caption);
+    });
 }
 
 }  // namespace vcl

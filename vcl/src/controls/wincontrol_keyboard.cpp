@@ -1,5 +1,5 @@
-// TWinControl and the keyboard. A key message reaches the focused control's window; Tab goes to
-// the form as a dialog key (CM_DIALOGKEY) unless the control asks for tabs; otherwise a form with
+// TWinControl and the keyboard. A key message reaches the focused control's window; Tab, Enter,
+// Escape and Alt+key go to the form as a dialog key (CM_DIALOGKEY) unless the control asks for them; otherwise a form with
 // KeyPreview sees the key first, and a handler that sets the key to 0 ends its way there.
 #include "vcl/Controls.hpp"
 #include "vcl/Forms.hpp"
@@ -17,10 +17,14 @@ TShiftState KeyDataToShiftState(LONG KeyData) {
     return s;
 }
 
+// Tab, Enter, Escape and Alt+key are the form's (focus, default and cancel buttons, accelerators)
+// unless the control wants them.
 bool TWinControl::DoDialogKey(TWMKey& Message) {
-    if (Message.CharCode != VK_TAB) return false;
+    const WORD key = Message.CharCode;
+    if (key != VK_TAB && key != VK_RETURN && key != VK_ESCAPE && !(Message.KeyData & kAltDown)) return false;
     if (Perform(CM_WANTSPECIALKEY, Message.CharCode, Message.KeyData) != 0) return false;
-    if (Perform(WM_GETDLGCODE, 0, 0) & DLGC_WANTTAB) return false;
+    const LRESULT wants = Perform(WM_GETDLGCODE, 0, 0);
+    if ((wants & DLGC_WANTALLKEYS) || (key == VK_TAB && (wants & DLGC_WANTTAB))) return false;
     TCustomForm* form = GetParentForm(this);
     return form && form->Perform(CM_DIALOGKEY, Message.CharCode, Message.KeyData) != 0;
 }

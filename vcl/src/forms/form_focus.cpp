@@ -18,6 +18,18 @@ bool CanFocusOnForm(const TWinControl* Control, const TCustomForm* Form) {
     return true;
 }
 
+// Offers a dialog key to every visible, enabled control inside Parent, depth first; true when one
+// took it (set its Result).
+bool OfferDialogKey(TWinControl* Parent, TWMKey& Message) {
+    for (int i = 0; i < Parent->ControlCount(); ++i) {
+        TControl* c = Parent->Controls(i);
+        if (!c->Visible() || !c->Enabled()) continue;
+        if (c->Perform(CM_DIALOGKEY, Message.CharCode, Message.KeyData) != 0) return true;
+        if (auto* w = dynamic_cast<TWinControl*>(c); w && OfferDialogKey(w, Message)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 // The form becomes active: it falls back to the first TabStop control when it has no
@@ -118,7 +130,8 @@ void TCustomForm::CMDialogKey(TWMKey& Message) {
         Message.Result = 1;
         return;
     }
-    Message.Result = 0;
+    // Other dialog keys (Enter, Escape, accelerators) go to the form's controls until one takes it.
+    Message.Result = OfferDialogKey(this, Message) ? 1 : 0;
 }
 
 }  // namespace vcl

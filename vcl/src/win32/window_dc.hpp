@@ -18,10 +18,15 @@ public:
     DCKind Kind() const override { return DCKind::Window; }
     HWND Window() const override { return window_; }
     // LOGPIXELSX/Y: the screen's resolution; HORZRES/VERTRES: the window's size (the screen's
-    // for the screen DC); BITSPIXEL 32. StretchDIBits and BitBlt onto a window fail (the
-    // defaults): windows show what OpenGL draws.
+    // for the screen DC); BITSPIXEL 32.
     int GetDeviceCaps(int index) const override;
     bool ReadPixels(int x, int y, int w, int h, std::uint32_t* bgra, int strideBytes) override;
+    // GDI drawing on a window without a pixel format goes into the window's picture, which the
+    // backend shows (window_dc_drawing.cpp); a window with a format shows what OpenGL draws and
+    // refuses it, as does the screen DC.
+    int StretchDIBits(int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
+                      int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop) override;
+    BOOL BitBlt(int x, int y, int cx, int cy, DeviceContext* source, int x1, int y1, DWORD rop) override;
     // Realises the selected palette into the window: palette formats show their pixels through it.
     UINT RealizePalette() override;
 

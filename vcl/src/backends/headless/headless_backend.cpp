@@ -18,6 +18,7 @@
 #include "backends/headless/headless_backend.hpp"
 
 #include "backends/egl/egl_start.hpp"
+#include "backends/headless/clipboard.hpp"
 #include "backends/headless/pixel_formats.hpp"
 #include "backends/headless/rendering_context.hpp"
 #include "backends/headless/window_surface.hpp"
@@ -74,6 +75,7 @@ const Backend kHeadless = {
     .SwapBuffers = headless::SwapBuffers,
     .ReadPixels = headless::ReadPixels,
     .RealizePalette = headless::RealizePalette,
+    .DrawPixels = headless::DrawPixels,
     .NoteWin32Call = IgnoreWin32Call,
     .EventDescriptor = NoEventDescriptor,
     .PumpEvents = NoEvents,
@@ -82,6 +84,8 @@ const Backend kHeadless = {
     .SetSurfaceCursor = IgnoreCursor,
     .ActivateSurface = IgnoreActivation,
     .QueryPointer = NoPointer,
+    .SetClipboardText = headless::SetClipboardText,
+    .GetClipboardText = headless::GetClipboardText,
 };
 
 }  // namespace

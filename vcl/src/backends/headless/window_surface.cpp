@@ -58,6 +58,7 @@ Surface* CreateSurface(Surface* /*parent*/, int width, int height) {
     s->serial = g_nextSerial.fetch_add(1);
     s->width = std::max(width, 0);
     s->height = std::max(height, 0);
+    s->picture.Resize(s->width, s->height);
     return s;
 }
 
@@ -99,12 +100,17 @@ bool ResizeSurface(Surface* surface, int width, int height) {
     }
     s->width = width;
     s->height = height;
+    s->picture.Resize(width, height);
     return true;
 }
 
 bool ReadPixels(Surface* surface, int x, int y, int w, int h, std::uint32_t* bgra, int strideBytes) {
     WindowSurface* s = AsWindowSurface(surface);
     if (!s || !ValidPixelRequest(bgra, w, h, strideBytes)) return false;
+    if (!s->format) {
+        s->picture.Read(x, y, w, h, bgra, strideBytes);
+        return true;
+    }
 
     // The part of the request that lies on the window; the rest reads as 0.
     const PixelSpan on = s->format ? Intersect({x, y, x + w, y + h}, {0, 0, s->width, s->height}) : PixelSpan{};
@@ -113,6 +119,13 @@ bool ReadPixels(Surface* surface, int x, int y, int w, int h, std::uint32_t* bgr
     if (!ReadPbufferFrame(s->front, s->format->config, s->height, on, x, y, bgra, strideBytes)) return false;
     std::uint32_t* first = PixelRow(bgra, strideBytes, on.y0 - y) + (on.x0 - x);
     egl::QuantizeThroughPalette(*s->format, s->palette, first, on.x1 - on.x0, on.y1 - on.y0, strideBytes);
+    return true;
+}
+
+bool DrawPixels(Surface* surface, int x, int y, int w, int h, const std::uint32_t* bgra, int strideBytes) {
+    WindowSurface* s = AsWindowSurface(surface);
+    if (!s || s->format || !ValidPixelRequest(bgra, w, h, strideBytes)) return false;
+    s->picture.Put(x, y, w, h, bgra, strideBytes);
     return true;
 }
 

@@ -10,6 +10,7 @@
 
 #include "backends/backend.hpp"
 #include "backends/headless/pixel_formats.hpp"
+#include "backends/window_picture.hpp"
 
 namespace vcl::backends::headless {
 
@@ -21,6 +22,7 @@ struct WindowSurface : Surface {
     EGLSurface back = EGL_NO_SURFACE;
     EGLSurface front = EGL_NO_SURFACE;  // the same pbuffer as back when single-buffered
     std::vector<PALETTEENTRY> palette;  // the realised palette
+    WindowPicture picture;              // what GDI drew, while the window has no format
 };
 
 inline WindowSurface* AsWindowSurface(Surface* s) { return static_cast<WindowSurface*>(s); }
@@ -31,5 +33,6 @@ bool ResizeSurface(Surface* surface, int width, int height);
 bool SetSurfaceFormat(Surface* surface, int format);
 bool ReadPixels(Surface* surface, int x, int y, int w, int h, std::uint32_t* bgra, int strideBytes);
 bool RealizePalette(Surface* surface, const PALETTEENTRY* entries, int count);
+bool DrawPixels(Surface* surface, int x, int y, int w, int h, const std::uint32_t* bgra, int strideBytes);
 
 }  // namespace vcl::backends::headless

@@ -90,6 +90,9 @@ struct RecorderOps {
         if (R().Failing(Operation::RealizePalette)) return false;
         return W().RealizePalette(s, entries, count);
     }
+    static bool DrawPixels(Surface* s, int x, int y, int w, int h, const std::uint32_t* bgra, int stride) {
+        return W().DrawPixels(s, x, y, w, h, bgra, stride);
+    }
     static void NoteWin32Call(Win32Call call) {
         R().win32Calls_[static_cast<int>(call)].fetch_add(1, std::memory_order_relaxed);
         W().NoteWin32Call(call);
@@ -104,6 +107,8 @@ struct RecorderOps {
     static void SetSurfaceCursor(Surface* s, PointerShape shape) { W().SetSurfaceCursor(s, shape); }
     static void ActivateSurface(Surface* s) { W().ActivateSurface(s); }
     static bool QueryPointer(int* x, int* y) { return W().QueryPointer(x, y); }
+    static bool SetClipboardText(const char* utf8, std::size_t length) { return W().SetClipboardText(utf8, length); }
+    static bool GetClipboardText(std::string* out) { return W().GetClipboardText(out); }
 
     static const Backend kTable;
 };
@@ -125,6 +130,7 @@ const Backend RecorderOps::kTable = {
     .SwapBuffers = RecorderOps::SwapBuffers,
     .ReadPixels = RecorderOps::ReadPixels,
     .RealizePalette = RecorderOps::RealizePalette,
+    .DrawPixels = RecorderOps::DrawPixels,
     .NoteWin32Call = RecorderOps::NoteWin32Call,
     .EventDescriptor = RecorderOps::EventDescriptor,
     .PumpEvents = RecorderOps::PumpEvents,
@@ -133,6 +139,8 @@ const Backend RecorderOps::kTable = {
     .SetSurfaceCursor = RecorderOps::SetSurfaceCursor,
     .ActivateSurface = RecorderOps::ActivateSurface,
     .QueryPointer = RecorderOps::QueryPointer,
+    .SetClipboardText = RecorderOps::SetClipboardText,
+    .GetClipboardText = RecorderOps::GetClipboardText,
 };
 
 int RecordingBackend::Calls(Operation op) const { return operationCalls_[Index(op)].load(); }

@@ -11,6 +11,8 @@
 #include "backends/x11/x_connection.hpp"
 #include <X11/Xutil.h>
 
+#include "backends/x11/clipboard.hpp"
+
 namespace vcl::backends::x11 {
 namespace {
 
@@ -174,6 +176,7 @@ void Dispatch(const Connection& c, XEvent& event, Deliver deliver) {
         if (event.xmapping.request != MappingPointer) XRefreshKeyboardMapping(&event.xmapping);
         return;
     }
+    if (HandleSelectionEvent(c, event)) return;
     if (!s) return;
     switch (event.type) {
         case Expose:

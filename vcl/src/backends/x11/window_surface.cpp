@@ -95,6 +95,36 @@ bool ReadOwnFrame(WindowSurface& s, int x, int y, int w, int h, std::uint32_t* b
     return true;
 }
 
+// Puts a part of the window's picture into the X window. The usual 24-bit TrueColor screen takes
+// the picture's words as they are; any other layout gets them pixel by pixel through its masks.
+void ShowPicture(const Connection& c, const WindowSurface& s, const PixelSpan& on) {
+    static GC gc = XCreateGC(c.x, c.root, 0, nullptr);
+    const unsigned w = static_cast<unsigned>(on.x1 - on.x0), h = static_cast<unsigned>(on.y1 - on.y0);
+    XImage* image = XCreateImage(c.x, c.visual, static_cast<unsigned>(c.depth), ZPixmap, 0, nullptr, w, h, 32, 0);
+    if (!image) return;
+    const bool native = image->bits_per_pixel == 32 && image->byte_order == LSBFirst &&
+                        image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 && image->blue_mask == 0xFF;
+    const util::ChannelMask red(static_cast<std::uint32_t>(image->red_mask)),
+        green(static_cast<std::uint32_t>(image->green_mask)), blue(static_cast<std::uint32_t>(image->blue_mask));
+    std::vector<char> data(static_cast<std::size_t>(image->bytes_per_line) * h);
+    image->data = data.data();
+    for (int row = 0; row < static_cast<int>(h); ++row) {
+        const std::uint32_t* from = s.picture.Row(on.y0 + row) + on.x0;
+        if (native) {
+            std::memcpy(image->data + static_cast<std::ptrdiff_t>(row) * image->bytes_per_line, from, w * 4u);
+            continue;
+        }
+        for (int col = 0; col < static_cast<int>(w); ++col) {
+            const std::uint32_t p = from[col];
+            XPutPixel(image, col, row, red.Reduce(p >> 16 & 0xFF) | green.Reduce(p >> 8 & 0xFF) | blue.Reduce(p & 0xFF));
+        }
+    }
+    XPutImage(c.x, s.window, gc, image, 0, 0, on.x0, on.y0, w, h);
+    image->data = nullptr;  // the vector owns it
+    XDestroyImage(image);
+    XFlush(c.x);
+}
+
 EGLSurface CreateEglSurface(const Connection& c, const Format& f, ::Window window, bool& preserved) {
     const EGLint attribs[] = {EGL_RENDER_BUFFER, EGL_BACK_BUFFER, EGL_NONE};
     EGLSurface egl = eglCreateWindowSurface(c.egl, f.config, static_cast<EGLNativeWindowType>(window), attribs);
@@ -131,6 +161,7 @@ Surface* CreateSurface(Surface* parent, int width, int height) {
     s->width = std::max(width, 0);
     s->height = std::max(height, 0);
     s->known = {0, 0, static_cast<int>(XSize(width)), static_cast<int>(XSize(height)), false};
+    s->picture.Resize(s->width, s->height);
     if (s->TopLevel()) SetUpTopLevel(*c, *s);
     RegisterSurface(*s);
     return s;
@@ -168,6 +199,7 @@ bool ResizeSurface(Surface* surface, int width, int height) {
     const bool wasEmpty = Empty(*s);
     s->width = width;
     s->height = height;
+    s->picture.Resize(width, height);
     if (!sameWindow) {
         s->known.width = static_cast<int>(XSize(width));
         s->known.height = static_cast<int>(XSize(height));
@@ -230,6 +262,10 @@ bool ReadPixels(Surface* surface, int x, int y, int w, int h, std::uint32_t* bgr
     if (s->format && !s->format->doubleBuffered) PresentSingleBuffered(*s);
     if (s->format && s->egl != EGL_NO_SURFACE && (s->frame != EGL_NO_SURFACE || s->preserved))
         return ReadOwnFrame(*s, x, y, w, h, bgra, strideBytes);
+    if (!s->format && !s->picture.Empty()) {
+        s->picture.Read(x, y, w, h, bgra, strideBytes);
+        return true;
+    }
 
     // The part of the request that the server can give back; the rest reads as 0.
     PixelSpan r = Intersect({x, y, x + w, y + h}, ReadablePart(*c, *s));
@@ -243,6 +279,15 @@ bool ReadPixels(Surface* surface, int x, int y, int w, int h, std::uint32_t* bgr
     CopyImageRows(image, r.x1 - r.x0, r.y1 - r.y0, first, strideBytes);
     XDestroyImage(image);
     if (s->format) egl::QuantizeThroughPalette(*s->format, s->palette, first, r.x1 - r.x0, r.y1 - r.y0, strideBytes);
+    return true;
+}
+
+bool DrawPixels(Surface* surface, int x, int y, int w, int h, const std::uint32_t* bgra, int strideBytes) {
+    WindowSurface* s = AsWindowSurface(surface);
+    const Connection* c = Open();
+    if (!s || !c || s->format || !ValidPixelRequest(bgra, w, h, strideBytes)) return false;
+    const PixelSpan on = s->picture.Put(x, y, w, h, bgra, strideBytes);
+    if (!on.Empty()) ShowPicture(*c, *s, on);
     return true;
 }
 

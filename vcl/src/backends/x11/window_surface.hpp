@@ -3,7 +3,8 @@
 // Its pixel format gives it an EGL window surface; Mesa presents into the X window on
 // eglSwapBuffers. A capture reads the window's own frame through GL (presented_frame.hpp), whether
 // another window covers it, it lies partly off the screen, or it is hidden or iconified. A window
-// without a pixel format has no frame of its own; what it shows is read back from the X server.
+// without a pixel format has no frame of its own: what GDI drew on it (its picture) is read back,
+// else what the X server shows.
 //
 // Every window hears its exposures and the pointer and keyboard in it; a top-level one also its
 // own structure (where it is, whether it is mapped) and the focus, and takes part in the window
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "backends/backend.hpp"
+#include "backends/window_picture.hpp"
 #include "backends/x11/pixel_formats.hpp"
 // Last: Xlib's macros (None, Bool, Status, ...) would otherwise rewrite names in the headers above.
 #include <X11/Xlib.h>
@@ -56,6 +58,9 @@ struct WindowSurface : Surface {
     // A double-buffered window's copy of the frame it presented last (presented_frame.hpp).
     EGLSurface frame = EGL_NO_SURFACE;
     std::vector<PALETTEENTRY> palette;  // the realised palette
+    // What GDI drew on a window without a format; put into the X window as it is drawn and read
+    // back from here, so that a covered window still gives its own picture.
+    WindowPicture picture;
 
     bool TopLevel() const { return topLevelWindow == window; }
 };
@@ -69,5 +74,6 @@ void PlaceSurface(Surface* surface, int x, int y, bool shown);
 bool SetSurfaceFormat(Surface* surface, int format);
 bool ReadPixels(Surface* surface, int x, int y, int w, int h, std::uint32_t* bgra, int strideBytes);
 bool RealizePalette(Surface* surface, const PALETTEENTRY* entries, int count);
+bool DrawPixels(Surface* surface, int x, int y, int w, int h, const std::uint32_t* bgra, int strideBytes);
 
 }  // namespace vcl::backends::x11

@@ -30,6 +30,8 @@
 #include "backends/x11/top_level.hpp"
 #include "backends/x11/window_surface.hpp"
 #include "backends/x11/x_connection.hpp"
+// Last: it brings Xlib, whose macros would rewrite names in the headers above.
+#include "backends/x11/clipboard.hpp"
 
 namespace vcl::backends {
 namespace {
@@ -65,6 +67,7 @@ const Backend kX11 = {
     .SwapBuffers = x11::SwapBuffers,
     .ReadPixels = x11::ReadPixels,
     .RealizePalette = x11::RealizePalette,
+    .DrawPixels = x11::DrawPixels,
     .NoteWin32Call = IgnoreWin32Call,
     .EventDescriptor = x11::EventDescriptor,
     .PumpEvents = x11::PumpEvents,
@@ -73,6 +76,8 @@ const Backend kX11 = {
     .SetSurfaceCursor = x11::SetSurfaceCursor,
     .ActivateSurface = x11::ActivateSurface,
     .QueryPointer = x11::QueryPointer,
+    .SetClipboardText = x11::SetClipboardText,
+    .GetClipboardText = x11::GetClipboardText,
 };
 
 }  // namespace

@@ -1,0 +1,372 @@
+// One-line edits.
+#include <algorithm>
+
+#include "backends/backend.hpp"
+#include "controls/bevel.hpp"
+#include "controls/published.hpp"
+#include "vcl/StdCtrls.hpp"
+
+namespace vcl {
+namespace {
+
+bool Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The offsets of the characters before and after the one at i (byte offsets, UTF-8).
+int NextChar(const std::string& s, int i) {
+    if (i >= static_cast<int>(s.size())) return static_cast<int>(s.size());
+    ++i;
+    while (i < static_cast<int>(s.size()) && Continuation(s[static_cast<std::size_t>(i)])) ++i;
+    return i;
+}
+
+int PrevChar(const std::string& s, int i) {
+    if (i <= 0) return 0;
+    --i;
+    while (i > 0 && Continuation(s[static_cast<std::size_t>(i)])) --i;
+    return i;
+}
+
+int CharCount(const std::string& s) {
+    return static_cast<int>(std::count_if(s.begin(), s.end(), [](char c) { return !Continuation(c); }));
+}
+
+// The first Count characters of s.
+std::string FirstChars(const std::string& s, int Count) {
+    int end = 0;
+    for (int i = 0; i < Count && end < static_cast<int>(s.size()); ++i) end = NextChar(s, end);
+    return s.substr(0, static_cast<std::size_t>(end));
+}
+
+std::string Utf8(char32_t c) {
+    std::string out;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+// Where the text starts inside the edit: inside the sunken edge and a pixel of margin.
+int TextLeft(TBorderStyle Border) { return Border == bsSingle ? 3 : 1; }
+
+}  // namespace
+
+TClass TEdit::StaticClass() {
+    using C = TEdit;
+    static const TMetaClass meta{
+        "TEdit", &TCustomControl::StaticClass, "StdCtrls", [](TComponent* owner) -> TComponent* { return new TEdit(owner); },
+        controls::PublishedList(
+            TCustomControl::StaticClass(),
+            {
+                OrdProperty<&C::AutoSelect, &C::SetAutoSelect>("AutoSelect", &TypeInfoBoolean, true),
+                OrdProperty<&C::BorderStyle, &C::SetBorderStyle>("BorderStyle", &TypeInfoTBorderStyle, bsSingle),
+                OrdProperty<&C::MaxLength, &C::SetMaxLength>("MaxLength", &TypeInfoInteger, 0),
+                OrdProperty<&C::ParentColor, &C::SetParentColor>("ParentColor", &TypeInfoBoolean, false),
+                StrProperty<&C::PasswordCharText, &C::SetPasswordCharText>(
+                    "PasswordChar", [](const TObject* o) { return static_cast<const C*>(o)->PasswordChar() != 0; }),
+                OrdProperty<&C::ReadOnly, &C::SetReadOnly>("ReadOnly", &TypeInfoBoolean, false),
+                OrdProperty<&C::TabStop, &C::SetTabStop>("TabStop", &TypeInfoBoolean, true),
+                StrProperty<&C::Text, &C::SetText>("Text"),
+                EventProperty<&C::OnChange>("OnChange", &TypeInfoTNotifyEvent),
+            },
+            {"AutoSelect", "BorderStyle", "Color", "DragCursor", "DragMode", "Enabled", "Font", "MaxLength",
+             "ParentColor", "ParentFont", "ParentShowHint", "PasswordChar", "PopupMenu", "ReadOnly", "ShowHint",
+             "TabOrder", "TabStop", "Text", "Visible", "OnChange", "OnClick", "OnDblClick", "OnDragDrop",
+             "OnDragOver", "OnEndDrag", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown",
+             "OnMouseMove", "OnMouseUp", "OnStartDrag"})};
+    return &meta;
+}
+
+TEdit::TEdit(TComponent* AOwner) : TCustomControl(AOwner) {
+    SetBounds(Left(), Top(), 121, 21);
+    SetTabStop(true);
+    SetParentColor(false);
+    SetColor(clWindow);
+    SetCursor(crIBeam);
+}
+
+// ---- Text and selection ----------------------------------------------------------------------
+
+void TEdit::SetText(const AnsiString& Value) {
+    if (Value == text_) return;
+    text_ = Value;
+    caret_ = anchor_ = 0;
+    scroll_ = 0;
+    Invalidate();
+    Change();
+}
+
+void TEdit::SetPasswordChar(char Value) {
+    if (Value == passwordChar_) return;
+    passwordChar_ = Value;
+    Invalidate();
+}
+
+void TEdit::SetBorderStyle(TBorderStyle Value) {
+    if (Value == borderStyle_) return;
+    borderStyle_ = Value;
+    Invalidate();
+}
+
+int TEdit::SelStart() const { return std::min(caret_, anchor_); }
+int TEdit::SelLength() const { return std::abs(caret_ - anchor_); }
+AnsiString TEdit::SelText() const {
+    return text_.substr(static_cast<std::size_t>(SelStart()), static_cast<std::size_t>(SelLength()));
+}
+
+// Offsets snap back to the start of the character they fall in.
+void TEdit::SetSelStart(int Value) {
+    int at = std::clamp(Value, 0, static_cast<int>(text_.size()));
+    while (at > 0 && at < static_cast<int>(text_.size()) && Continuation(text_[static_cast<std::size_t>(at)])) --at;
+    caret_ = anchor_ = at;
+    ScrollToCaret();
+    Invalidate();
+}
+
+void TEdit::SetSelLength(int Value) {
+    const int start = SelStart();
+    int end = std::clamp(start + std::max(Value, 0), 0, static_cast<int>(text_.size()));
+    while (end < static_cast<int>(text_.size()) && Continuation(text_[static_cast<std::size_t>(end)])) ++end;
+    anchor_ = start;
+    caret_ = end;
+    ScrollToCaret();
+    Invalidate();
+}
+
+void TEdit::SetSelText(const AnsiString& Value) { ReplaceSelection(Value); }
+
+void TEdit::SelectAll() {
+    anchor_ = 0;
+    caret_ = static_cast<int>(text_.size());
+    ScrollToCaret();
+    Invalidate();
+}
+
+void TEdit::ClearSelection() {
+    if (SelLength() > 0) ReplaceSelection("");
+}
+
+void TEdit::ReplaceSelection(const std::string& Value) {
+    const int start = SelStart();
+    std::string text = text_;
+    text.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(SelLength()), Value);
+    const bool changed = text != text_;
+    text_ = text;
+    caret_ = anchor_ = start + static_cast<int>(Value.size());
+    ScrollToCaret();
+    Invalidate();
+    if (changed) Change();
+}
+
+void TEdit::Insert(const std::string& Value) {
+    if (readOnly_) return;
+    std::string value = Value;
+    // One line: a pasted line break ends what is taken.
+    if (const std::size_t end = value.find_first_of("\r\n"); end != std::string::npos) value.resize(end);
+    if (maxLength_ > 0) {
+        const int room = maxLength_ - (CharCount(text_) - CharCount(SelText()));
+        value = FirstChars(value, std::max(room, 0));
+    }
+    if (value.empty() && SelLength() == 0) return;
+    ReplaceSelection(value);
+}
+
+void TEdit::CopyToClipboard() {
+    if (passwordChar_ || SelLength() == 0) return;
+    const AnsiString selected = SelText();
+    backends::Active().SetClipboardText(selected.data(), selected.size());
+}
+
+void TEdit::CutToClipboard() {
+    if (readOnly_ || passwordChar_) return;
+    CopyToClipboard();
+    ClearSelection();
+}
+
+void TEdit::PasteFromClipboard() {
+    std::string text;
+    if (backends::Active().GetClipboardText(&text)) Insert(text);
+}
+
+void TEdit::Change() {
+    if (OnChange) OnChange(this);
+}
+
+// ---- Where things are ------------------------------------------------------------------------
+
+std::string TEdit::Shown() const {
+    if (!passwordChar_) return text_;
+    return std::string(static_cast<std::size_t>(CharCount(text_)), passwordChar_);
+}
+
+int TEdit::ShownOffset(int TextOffset) const {
+    return passwordChar_ ? CharCount(text_.substr(0, static_cast<std::size_t>(TextOffset))) : TextOffset;
+}
+
+int TEdit::TextOffsetOf(int ShownOffset) const {
+    if (!passwordChar_) return ShownOffset;
+    return static_cast<int>(FirstChars(text_, ShownOffset).size());
+}
+
+int TEdit::OffsetAt(int X) {
+    TBitmap measure;
+    measure.Canvas()->SetFont(Font());
+    const std::string shown = Shown();
+    const int target = X - TextLeft(borderStyle_) + scroll_;
+    int best = 0, bestDistance = std::abs(target);
+    for (int i = NextChar(shown, 0); i <= static_cast<int>(shown.size()); i = NextChar(shown, i)) {
+        const int distance = std::abs(measure.Canvas()->TextWidth(shown.substr(0, static_cast<std::size_t>(i))) - target);
+        if (distance < bestDistance) best = i, bestDistance = distance;
+        if (i == static_cast<int>(shown.size())) break;
+    }
+    return TextOffsetOf(best);
+}
+
+void TEdit::ScrollToCaret() {
+    TBitmap measure;
+    measure.Canvas()->SetFont(Font());
+    const std::string shown = Shown();
+    const int x = measure.Canvas()->TextWidth(shown.substr(0, static_cast<std::size_t>(ShownOffset(caret_))));
+    const int room = std::max(Width() - 2 * TextLeft(borderStyle_), 1);
+    if (x - scroll_ > room) scroll_ = x - room;
+    if (x < scroll_) scroll_ = x;
+    // Nothing scrolled out while all of the text fits.
+    if (measure.Canvas()->TextWidth(shown) <= room) scroll_ = 0;
+}
+
+void TEdit::MoveCaret(int Offset, bool Extend) {
+    caret_ = std::clamp(Offset, 0, static_cast<int>(text_.size()));
+    if (!Extend) anchor_ = caret_;
+    ScrollToCaret();
+    Invalidate();
+}
+
+// ---- Input -----------------------------------------------------------------------------------
+
+void TEdit::WMGetDlgCode(TMessage& Message) { Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; }
+
+// Characters past ASCII are typed here; KeyPress (and OnKeyPress) sees the ASCII ones.
+void TEdit::WMChar(TWMKey& Message) {
+    if (Message.CharCode >= 0x80) {
+        Insert(Utf8(Message.CharCode));
+        return;
+    }
+    TCustomControl::WMChar(Message);
+}
+
+void TEdit::KeyPress(char& Key) {
+    TCustomControl::KeyPress(Key);
+    const unsigned char key = static_cast<unsigned char>(Key);
+    if (key == VK_BACK) {
+        if (readOnly_) return;
+        if (SelLength() == 0) anchor_ = PrevChar(text_, caret_);
+        ClearSelection();
+    } else if (key >= 0x20 && key != 0x7F) {
+        Insert(std::string(1, Key));
+    }
+}
+
+void TEdit::KeyDown(WORD& Key, TShiftState Shift) {
+    TCustomControl::KeyDown(Key, Shift);
+    const bool shift = Shift.Contains(ssShift), ctrl = Shift.Contains(ssCtrl);
+    switch (Key) {
+        case VK_LEFT: MoveCaret(!shift && SelLength() ? SelStart() : PrevChar(text_, caret_), shift); break;
+        case VK_RIGHT:
+            MoveCaret(!shift && SelLength() ? SelStart() + SelLength() : NextChar(text_, caret_), shift);
+            break;
+        case VK_HOME: MoveCaret(0, shift); break;
+        case VK_END: MoveCaret(static_cast<int>(text_.size()), shift); break;
+        case VK_DELETE:
+            if (readOnly_) break;
+            if (shift) {
+                CutToClipboard();
+                break;
+            }
+            if (SelLength() == 0) caret_ = NextChar(text_, caret_);
+            ClearSelection();
+            break;
+        case VK_INSERT:
+            if (ctrl) CopyToClipboard();
+            if (shift) PasteFromClipboard();
+            break;
+        case 'A': if (ctrl) SelectAll(); break;
+        case 'C': if (ctrl) CopyToClipboard(); break;
+        case 'X': if (ctrl) CutToClipboard(); break;
+        case 'V': if (ctrl) PasteFromClipboard(); break;
+        default: break;
+    }
+}
+
+void TEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (Button == mbLeft) MoveCaret(OffsetAt(X), Shift.Contains(ssShift));
+    TCustomControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TEdit::MouseMove(TShiftState Shift, int X, int Y) {
+    if (Shift.Contains(ssLeft) && MouseCapture()) MoveCaret(OffsetAt(X), true);
+    TCustomControl::MouseMove(Shift, X, Y);
+}
+
+void TEdit::DoEnter() {
+    if (autoSelect_) SelectAll();
+    TCustomControl::DoEnter();
+    Invalidate();
+}
+
+void TEdit::DoExit() {
+    TCustomControl::DoExit();
+    Invalidate();
+}
+
+// ---- Drawing ---------------------------------------------------------------------------------
+
+// The text on the edit's colour inside a sunken edge; while the edit has the focus, the selection
+// in the highlight colours and the caret as a line at its end.
+void TEdit::Paint() {
+    TCanvas* window = Canvas();
+    window->SetFont(Font());
+    const bool focused = Focused();
+    controls::PaintBuffered(window, Width(), Height(), [&](TCanvas* c) {
+        const TRect all(0, 0, Width(), Height());
+        c->Brush()->SetColor(Enabled() ? Color() : clBtnFace);
+        c->FillRect(all);
+        const std::string shown = Shown();
+        const int lineHeight = c->TextHeight("Wg");
+        const int x = TextLeft(borderStyle_) - scroll_, y = (Height() - lineHeight) / 2;
+        auto widthTo = [&](int textOffset) {
+            return c->TextWidth(shown.substr(0, static_cast<std::size_t>(ShownOffset(textOffset))));
+        };
+        c->Brush()->SetStyle(bsClear);
+        c->Font()->SetColor(Enabled() ? Font()->Color() : clGrayText);
+        c->TextOut(x, y, shown);
+        if (focused && SelLength() > 0) {
+            const int from = ShownOffset(SelStart()), to = ShownOffset(SelStart() + SelLength());
+            const int x0 = x + widthTo(SelStart()), x1 = x + widthTo(SelStart() + SelLength());
+            c->Brush()->SetStyle(bsSolid);
+            c->Brush()->SetColor(clHighlight);
+            c->FillRect(TRect(x0, y, x1, y + lineHeight));
+            c->Brush()->SetStyle(bsClear);
+            c->Font()->SetColor(clHighlightText);
+            c->TextOut(x0, y, shown.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));
+        }
+        if (focused) {
+            c->Brush()->SetStyle(bsSolid);
+            c->Brush()->SetColor(clWindowText);
+            const int cx = x + widthTo(caret_);
+            c->FillRect(TRect(cx, y, cx + 1, y + lineHeight));
+        }
+        // The edge last: it covers text scrolled past either side.
+        TRect edge = all;
+        if (borderStyle_ == bsSingle) {
+            controls::DrawSunkenEdge(c, edge);
+        }
+    });
+}
+
+}  // namespace vcl
