@@ -100,7 +100,9 @@ void DrawControl(cairo_t* cr, vcl::TWinControl* control) {
     cairo_clip(cr);
     if (auto* standIn = dynamic_cast<TPlaceholderControl*>(control)) {
         DrawOutline(cr, w, h, NameOf(standIn));
-    } else if (HasPixelFormat(control)) {
+    } else if (HasPixelFormat(control) || dynamic_cast<vcl::TCustomControl*>(control)) {
+        // What OpenGL presented, or what the control's Paint drew on its window (panels, labels,
+        // buttons, check boxes, edits).
         Surface picture = WindowPicture(control);
         cairo_set_source_surface(cr, picture.get(), 0, 0);
         cairo_paint(cr);

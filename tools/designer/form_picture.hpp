@@ -1,8 +1,9 @@
 // The picture of a design-mode form, composed the way the form shows it: the form's background,
 // each windowed control on it at its place (children over their parent, clipped to it, later
 // siblings over earlier ones). A control whose window carries an OpenGL pixel format shows what
-// its window presents; any other windowed control (the form, a panel) shows its Color, resolved
-// with ColorToRGB. Controls whose Visible is false are left out, as their windows show nothing.
+// its window presents; a control that paints itself (a TCustomControl: panels, labels, buttons,
+// check boxes, edits) what its Paint drew on its window; any other windowed control (the form)
+// shows its Color, resolved with ColorToRGB. Controls whose Visible is false are left out, as their windows show nothing.
 // A stand-in for a control of a class this program does not have shows as a labelled outline
 // ("Name: TClass") at its bounds, over its parent's background; non-visual components show as
 // the designer places them: a small labelled box at their Left and Top.
