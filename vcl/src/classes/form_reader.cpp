@@ -36,7 +36,8 @@ public:
             root_ = root;
             Begin(root);
             if (!obj.name.empty()) root->SetName(obj.name);
-            ReadContents(root, obj);
+            ReadProperties(root, obj);
+            for (const FormObject& child : obj.children) ReadChild(child, root);
             ResolveFixups();
             for (TComponent* c : loading_) {
                 c->Loaded();
@@ -81,20 +82,14 @@ private:
     }
 
     void ReadChild(const FormObject& obj, TComponent* parent) {
+        // A stand-in that keeps the objects inside it has them already.
+        if (auto* stored = dynamic_cast<const TStoredObject*>(parent); stored && stored->KeepsChildren()) return;
         TComponent* c = Create(obj, root_);
         children_.push_back(c);
         Begin(c);
         if (!obj.name.empty()) c->SetName(obj.name);
         if (auto* control = dynamic_cast<TControl*>(c)) control->SetParentComponent(parent);
-        ReadContents(c, obj);
-    }
-
-    // The properties and children of obj into c; a stand-in keeps its properties (and perhaps
-    // its children) itself.
-    void ReadContents(TComponent* c, const FormObject& obj) {
-        auto* stored = dynamic_cast<const TStoredObject*>(c);
-        if (!stored) ReadProperties(c, obj);
-        if (stored && stored->KeepsChildren()) return;
+        ReadProperties(c, obj);
         for (const FormObject& child : obj.children) ReadChild(child, c);
     }
 
@@ -130,6 +125,7 @@ private:
     }
 
     void ReadProperties(TComponent* c, const FormObject& obj) {
+        if (dynamic_cast<const TStoredObject*>(c)) return;  // a stand-in keeps its properties itself
         for (const FormProperty& fp : obj.properties) {
             try {
                 auto [target, p] = Resolve(c, fp.name);
