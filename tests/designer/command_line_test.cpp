@@ -63,6 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "^usage: lumivane-designer set", ""},
         Invocation{"ConvertHelp", {"convert", "-h"}, 0, Stream::Out, "^usage: lumivane-designer convert", ""},
         Invocation{"RenderHelp", {"render", "--help"}, 0, Stream::Out, "^usage: lumivane-designer render", ""},
+        Invocation{"HelpCommand", {"help", "convert"}, 0, Stream::Out, "^usage: lumivane-designer convert", ""},
         Invocation{"NoCommand", {}, 2, Stream::Err,
                    "^lumivane-designer: no command given; the commands are info, palette, set, convert, render", ""},
         Invocation{"UnknownCommand", {"draw"}, 2, Stream::Err, "^lumivane-designer: unknown command 'draw'", ""},

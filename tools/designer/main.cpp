@@ -31,7 +31,7 @@ std::string CommandNames() {
 std::string Usage() {
     std::string out =
         "usage: lumivane-designer COMMAND [OPTIONS] OPERANDS...\n"
-        "       lumivane-designer COMMAND --help | --help | --version\n\n"
+        "       lumivane-designer COMMAND --help | help COMMAND | --help | --version\n\n"
         "Loads packages as a form designer does and opens, edits, converts and previews form files\n"
         "in design mode, with no display needed.\n\nCommands:\n";
     for (const Command& c : kCommands) {
@@ -59,6 +59,11 @@ int main(int argc, char** argv) {
 
     if (argc < 2) return Fail("no command given; the commands are " + CommandNames() + " (see --help)", 2);
     std::string name = argv[1];
+    designer::Arguments rest(argv + 2, argv + argc);
+    if (name == "help" && !rest.empty()) {  // help COMMAND: as COMMAND --help
+        name = rest[0] == "help" ? "--help" : rest[0];
+        rest = {"--help"};
+    }
     if (name == "--help" || name == "-h" || name == "help") {
         std::cout << Usage();
         return 0;
@@ -74,7 +79,7 @@ int main(int argc, char** argv) {
 
     designer::SetCommandName(name);
     try {
-        designer::ParsedCommand args = designer::ParseCommandLine(command->spec, {argv + 2, argv + argc});
+        designer::ParsedCommand args = designer::ParseCommandLine(command->spec, rest);
         if (args.help) {
             std::cout << designer::CommandHelp(command->spec);
             return 0;
