@@ -12,10 +12,11 @@ const CommandSpec kSetSpec{
     "assign properties in design mode; write the form back in its encoding, to OUT or in place",
     {{"-o", "--output", "OUT", "write the form to OUT (- for standard output) instead of FORM"}, kPackageOption},
     2, CommandSpec::kMany,
-    "Each value goes through the property's setter, as the Object Inspector would give it: an\n"
+    "Each value goes through the property's setter, as a property editor would give it: an\n"
     "integer, a name of the property's type (clRed, alClient, True), a set [a,b], text, the name of\n"
     "a component, or of a handler for an event. Only the properties that change are written: the\n"
-    "rest of FORM, what this program cannot read included, stays as it was.\n"};
+    "rest of FORM, what this program cannot read included, stays as it was. OUT ends in .dfm, or\n"
+    ".txt for a text form, .bin for a binary one.\n"};
 
 int RunSet(const ParsedCommand& Args) {
     const std::string& formPath = Args.operands[0];
