@@ -150,3 +150,51 @@ INSTANTIATE_TEST_SUITE_P(Background, DesignerRender,
 
 }  // namespace
 }  // namespace designer_test
+
+namespace designer_test {
+namespace {
+
+// A notebook of a library this program lacks, whose page stores no bounds: the page is a visual
+// stand-in because it holds a control, so the button on it can be set and is drawn on it.
+const char* const kNotebookForm = R"(object Form1: TMyForm
+  ClientWidth = 300
+  ClientHeight = 200
+  object Pages: TPageControl
+    Left = 10
+    Top = 10
+    Width = 280
+    Height = 180
+    object Sheet1: TTabSheet
+      Caption = 'First'
+      object Button1: TButton
+        Left = 20
+        Top = 30
+        Width = 90
+        Height = 25
+        Caption = 'Go'
+      end
+    end
+  end
+end
+)";
+
+TEST_F(DesignerForms, AControlOnAPageOfAStandInIsSetAndDrawn) {
+    WriteFile(File("form.dfm"), kNotebookForm);
+    RunResult set = Designer({"set", "form.dfm", "Button1.Caption=Stop", "-o", "out.dfm"});
+    ASSERT_EQ(set.status, 0) << set.err;
+    std::string expected = kNotebookForm;
+    expected.replace(expected.find("'Go'"), 4, "'Stop'");
+    EXPECT_EQ(ReadFile(File("out.dfm")), expected);
+
+    RunResult render = Designer({"render", "form.dfm", "-o", "form.png"});
+    ASSERT_EQ(render.status, 0) << render.err;
+    // The page fills the notebook at (10, 10): the button's face at (30 + 45, 40 + 12) is
+    // clBtnFace, its bottom-right bevel dark.
+    std::vector<std::string> seen = PillowProbe("form.png", {{75, 45}, {119, 64}});
+    ASSERT_EQ(seen.size(), 3u) << ::testing::PrintToString(seen);
+    EXPECT_EQ(seen[1], "192 192 192");
+    EXPECT_NE(seen[2], "192 192 192") << "no bevel where the button should be";
+}
+
+}  // namespace
+}  // namespace designer_test

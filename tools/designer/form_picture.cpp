@@ -28,7 +28,7 @@ void Label(cairo_t* cr, double x, double y, const std::string& text) {
 }
 
 // A dashed dark outline just inside w x h, with the object's name and class in its corner.
-void DrawOutline(cairo_t* cr, int w, int h, const std::string& text) {
+void DrawOutline(cairo_t* cr, int w, int h, const std::string& text, double labelTop) {
     cairo_save(cr);
     cairo_set_source_rgb(cr, 0.35, 0.35, 0.35);
     cairo_set_line_width(cr, 1);
@@ -37,7 +37,7 @@ void DrawOutline(cairo_t* cr, int w, int h, const std::string& text) {
     cairo_rectangle(cr, 0.5, 0.5, w - 1, h - 1);
     cairo_stroke(cr);
     cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-    Label(cr, 3, 1, text);
+    Label(cr, 3, labelTop, text);
     cairo_restore(cr);
 }
 
@@ -99,7 +99,10 @@ void DrawControl(cairo_t* cr, vcl::TWinControl* control) {
     cairo_rectangle(cr, 0, 0, w, h);
     cairo_clip(cr);
     if (auto* standIn = dynamic_cast<TPlaceholderControl*>(control)) {
-        DrawOutline(cr, w, h, NameOf(standIn));
+        // Inside another stand-in's corner (a page of a notebook), the label goes below the
+        // parent's.
+        bool underParentLabel = dynamic_cast<TPlaceholderControl*>(control->Parent()) && control->Top() < kLabelSize + 2;
+        DrawOutline(cr, w, h, NameOf(standIn), underParentLabel ? kLabelSize + 3 - control->Top() : 1);
     } else if (HasPixelFormat(control) || dynamic_cast<vcl::TCustomControl*>(control)) {
         // What OpenGL presented, or what the control's Paint drew on its window (panels, labels,
         // buttons, check boxes, edits).

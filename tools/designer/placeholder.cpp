@@ -20,8 +20,19 @@ vcl::TAlign DefaultAlign(const std::string& className) {
     return vcl::alNone;
 }
 
+bool HasBounds(const vcl::FormObject& obj) {
+    return obj.FindProperty("Left") || obj.FindProperty("Top") || obj.FindProperty("Width") || obj.FindProperty("Height");
+}
+
+// Visual: the file gives it a size or an alignment, or it holds controls (a page of a notebook,
+// which its parent sizes).
 bool IsVisual(const vcl::FormObject& obj) {
-    return obj.FindProperty("Width") || obj.FindProperty("Height") || obj.FindProperty("Align");
+    if (obj.FindProperty("Width") || obj.FindProperty("Height") || obj.FindProperty("Align")) return true;
+    for (const vcl::FormObject& child : obj.children) {
+        vcl::TClass cls = vcl::GetClass(child.className);
+        if (cls ? cls->InheritsFrom(vcl::TControl::StaticClass()) : IsVisual(child)) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -40,7 +51,8 @@ TPlaceholderControl::TPlaceholderControl(vcl::TComponent* AOwner, const vcl::For
         return v ? static_cast<int>(*v) : fallback;
     };
     SetBounds(at("Left", 0), at("Top", 0), at("Width", 0), at("Height", 0));
-    SetAlign(DefaultAlign(Object.className));
+    // A page without bounds of its own fills its parent.
+    SetAlign(HasBounds(Object) ? DefaultAlign(Object.className) : vcl::alClient);
     if (const vcl::FormProperty* align = Object.FindProperty("Align"))
         if (const vcl::FormIdent* id = align->value.As<vcl::FormIdent>())
             if (int e = vcl::GetEnumValue(&vcl::TypeInfoTAlign, id->name); e >= 0) SetAlign(static_cast<vcl::TAlign>(e));

@@ -1,9 +1,9 @@
 // Stand-ins for the objects of a form file whose classes neither the framework nor a loaded
 // package has: the application's own controls, or a third party's. Each keeps what the file said
 // of its object (vcl::TStoredObject), so the form is written back as it was, and shows where the
-// object is: a visual one (the file gives it a size or an alignment) is a windowed control at its
-// bounds that parents what the file puts inside it; any other is a non-visual component that
-// keeps its children too.
+// object is: a visual one (the file gives it a size or an alignment, or puts controls inside it)
+// is a windowed control at its bounds that parents what the file puts inside it; any other is a
+// non-visual component that keeps its children too.
 #pragma once
 
 #include <vcl/Classes.hpp>
