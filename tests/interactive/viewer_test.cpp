@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "interactive/child_program.hpp"
@@ -63,6 +64,36 @@ TEST_F(Viewer, SavesOnSRotatesOnADragAndEndsOnEscape) {
     driver.Drag(w, 300, 240, w, 700, 300, 10);  // out of the window and back is the viewer's business
     driver.Key("Escape");
     ASSERT_TRUE(viewer->EndsWithin(10s)) << "Escape did not end it";
+    EXPECT_TRUE(WIFEXITED(viewer->Status()) && WEXITSTATUS(viewer->Status()) == 0) << viewer->Errors();
+}
+
+// Polls what the screen shows (the viewer is another process) until it holds, or a deadline far
+// beyond what it needs passes.
+template <class Condition>
+bool WaitFor(Condition condition) {
+    for (auto end = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < end;) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(10ms);
+    }
+    return condition();
+}
+
+// The tool row as the user clicks it: Save saves as S does; the Animate check box loses its tick.
+TEST_F(Viewer, TheToolRowsSaveButtonSavesAndTheCheckBoxToggles) {
+    const xdriver::XWindowId w = Start();
+    ASSERT_NE(w, 0u) << viewer->Errors();
+    // As a user would, wait to see the button before clicking it: Save, at (6, 4) and 75 x 25.
+    ASSERT_TRUE(WaitFor([&] { return driver.ScreenColorAt(w, 43, 7) == 0xC0C0C0; })) << "no Save button";
+    driver.Click(w, 43, 16);
+    ASSERT_TRUE(viewer->Says("Saved the picture to viewer-1.bmp", 10s)) << viewer->Errors();
+    EXPECT_EQ(BitmapSize(folder.File("viewer-1.bmp")), std::make_pair(640, 480));
+    // A pixel of the tick in the Animate box (its box at (176, 10), 13 x 13).
+    auto tick = [&] { return driver.ScreenColorAt(w, 180, 19); };
+    EXPECT_TRUE(WaitFor([&] { return tick() == 0x000000; })) << "checked at the start";
+    driver.Click(w, 182, 16);
+    EXPECT_TRUE(WaitFor([&] { return tick() == 0xFFFFFF; })) << "the click took the tick away";
+    driver.Key("Escape");
+    ASSERT_TRUE(viewer->EndsWithin(10s));
     EXPECT_TRUE(WIFEXITED(viewer->Status()) && WEXITSTATUS(viewer->Status()) == 0) << viewer->Errors();
 }
 

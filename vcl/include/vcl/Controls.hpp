@@ -331,6 +331,9 @@ protected:
     virtual void CreateHandle();
     // Paints the window's content on DC; TCustomControl paints through its canvas.
     virtual void PaintWindow(HDC DC);
+    // Whether the control has a place in its parent's tab order (TabOrder, Tab); a label, which
+    // has a window here only to draw on, has none.
+    virtual bool TakesTabOrder() const { return true; }
     void WndProc(TMessage& Message) override;
     void ParentColorChanged() override;
     void FontChanged() override;

@@ -29,8 +29,8 @@ public:
     void SetAutoSize(bool Value);
     bool WordWrap() const { return wordWrap_; }
     void SetWordWrap(bool Value);
-    // A transparent label leaves the background unpainted: what its window showed stays under the
-    // text.
+    // A transparent label draws its text over what its parent shows under it (the parent's
+    // picture, or an OpenGL parent's last frame) instead of filling with Color.
     bool Transparent() const { return transparent_; }
     void SetTransparent(bool Value);
     bool ShowAccelChar() const { return showAccelChar_; }
@@ -40,6 +40,7 @@ public:
 
 protected:
     void Paint() override;
+    bool TakesTabOrder() const override { return false; }
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void Loaded() override;
     void FontChanged() override;
@@ -90,9 +91,12 @@ protected:
     void DoEnter() override;
     void DoExit() override;
     void CMDialogKey(TWMKey& Message);
+    // A second click soon after the first is a click of its own, not a double click.
+    void WMLButtonDblClk(TWMMouse& Message);
 
     BEGIN_MESSAGE_MAP
         VCL_MESSAGE_HANDLER(CM_DIALOGKEY, TWMKey, CMDialogKey)
+        VCL_MESSAGE_HANDLER(WM_LBUTTONDBLCLK, TWMMouse, WMLButtonDblClk)
     END_MESSAGE_MAP(TCustomControl)
 
 private:
@@ -134,9 +138,11 @@ protected:
     void DoEnter() override;
     void DoExit() override;
     void CMDialogKey(TWMKey& Message);
+    void WMLButtonDblClk(TWMMouse& Message);
 
     BEGIN_MESSAGE_MAP
         VCL_MESSAGE_HANDLER(CM_DIALOGKEY, TWMKey, CMDialogKey)
+        VCL_MESSAGE_HANDLER(WM_LBUTTONDBLCLK, TWMMouse, WMLButtonDblClk)
     END_MESSAGE_MAP(TCustomControl)
 
 private:
@@ -196,10 +202,13 @@ protected:
     virtual void Change();
     void WMGetDlgCode(TMessage& Message);
     void WMChar(TWMKey& Message);
+    // The I-beam over the text unless the program chose a cursor.
+    void WMSetCursor(TWMSetCursor& Message);
 
     BEGIN_MESSAGE_MAP
         VCL_MESSAGE_HANDLER(WM_GETDLGCODE, TMessage, WMGetDlgCode)
         VCL_MESSAGE_HANDLER(WM_CHAR, TWMKey, WMChar)
+        VCL_MESSAGE_HANDLER(WM_SETCURSOR, TWMSetCursor, WMSetCursor)
     END_MESSAGE_MAP(TCustomControl)
 
 private:

@@ -111,6 +111,11 @@ void TButton::DoExit() {
     Invalidate();
 }
 
+void TButton::WMLButtonDblClk(TWMMouse& Message) {
+    Message.Msg = WM_LBUTTONDOWN;
+    WMMouseButton(Message);
+}
+
 // Enter presses the focused button, else the form's Default one; Escape the Cancel one; Alt+the
 // accelerator this one.
 void TButton::CMDialogKey(TWMKey& Message) {

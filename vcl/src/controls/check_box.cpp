@@ -88,6 +88,11 @@ void TCheckBox::DoExit() {
     Invalidate();
 }
 
+void TCheckBox::WMLButtonDblClk(TWMMouse& Message) {
+    Message.Msg = WM_LBUTTONDOWN;
+    WMMouseButton(Message);
+}
+
 void TCheckBox::CMDialogKey(TWMKey& Message) {
     if ((Message.KeyData & kAltDown) && controls::IsAccelerator(Message.CharCode, Caption()) && CanFocus()) {
         SetFocus();

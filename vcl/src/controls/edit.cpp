@@ -88,7 +88,6 @@ TEdit::TEdit(TComponent* AOwner) : TCustomControl(AOwner) {
     SetTabStop(true);
     SetParentColor(false);
     SetColor(clWindow);
-    SetCursor(crIBeam);
 }
 
 // ---- Text and selection ----------------------------------------------------------------------
@@ -248,6 +247,15 @@ void TEdit::MoveCaret(int Offset, bool Extend) {
 }
 
 // ---- Input -----------------------------------------------------------------------------------
+
+void TEdit::WMSetCursor(TWMSetCursor& Message) {
+    if (Message.HitTest == HTCLIENT && Cursor() == crDefault && Screen->Cursor() == crDefault) {
+        ::vcl::SetCursor(Screen->Cursors(crIBeam));
+        Message.Result = 1;
+        return;
+    }
+    TCustomControl::WMSetCursor(Message);
+}
 
 void TEdit::WMGetDlgCode(TMessage& Message) { Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; }
 

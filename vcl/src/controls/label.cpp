@@ -143,8 +143,12 @@ void TLabel::Paint() {
     window->SetFont(Font());
     controls::PaintBuffered(window, Width(), Height(), [&](TCanvas* c) {
         const TRect all(0, 0, Width(), Height());
-        if (transparent_) {
-            c->CopyRect(all, window, all);
+        if (transparent_ && Parent() && Parent()->HandleAllocated()) {
+            // What the parent shows under the label: its picture, or an OpenGL parent's last frame.
+            HWND parent = Parent()->Handle();
+            HDC parentDC = GetDC(parent);
+            BitBlt(c->Handle(), 0, 0, Width(), Height(), parentDC, Left(), Top(), SRCCOPY);
+            ReleaseDC(parent, parentDC);
         } else {
             c->Brush()->SetColor(Color());
             c->FillRect(all);

@@ -54,7 +54,7 @@ void TWinControl::InsertControl(TControl* AControl) {
     controls_.push_back(AControl);
     AControl->parent_ = this;
     if (auto* w = dynamic_cast<TWinControl*>(AControl)) {
-        tabList_.push_back(w);
+        if (w->TakesTabOrder()) tabList_.push_back(w);
         // A control being read from a form file gets its window once its properties are in
         // (Loaded), so that the window is made with them.
         if (handle_ && !w->ComponentState().Contains(csLoading)) w->HandleNeeded();
