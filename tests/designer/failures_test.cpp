@@ -1,5 +1,5 @@
-// Every failure: one line on stderr naming the file (or package) and the reason, a non-zero exit,
-// and no file written (nor an existing one changed).
+// Every failure: one line on stderr naming the command, then the file (or package) and the
+// reason, a non-zero exit, and no file written (nor an existing one changed).
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -29,10 +29,8 @@ protected:
         DesignerTest::SetUp();
         WriteFile(File("form.dfm"), kPanelForm);
         WriteFile(File("malformed.dfm"), "object Form1: TForm\n  ClientWidth = 200\n  Color = \nend\n");
-        WriteFile(File("unknown.dfm"), "object Form1: TForm\n  Shininess = 3\nend\n");
+        WriteFile(File("standin.dfm"), "object Form1: TForm\n  object Grid1: TStringGrid\n    Width = 50\n  end\nend\n");
         WriteFile(File("malformed.bin"), std::string("TPF0\x05TForm\x05" "Form1\x0b" "ClientWidth\x03", 25));
-        WriteFile(File("outside.dfm"), "object Form1: TForm\n  object OpenGL1: TOpenGL\n    GLColorBits = 99999999999\n"
-                                       "  end\nend\n");
         ASSERT_EQ(mkfifo(File("fifo.dfm").c_str(), 0600), 0);
         WriteFile(File("sparse.dfm"), "");
         std::filesystem::resize_file(File("sparse.dfm"), std::uintmax_t(1) << 30);  // 1 GiB of holes
@@ -51,7 +49,7 @@ TEST_P(DesignerFailure, OneLineNonZeroExitNothingWritten) {
     EXPECT_NE(r.status, 0);
     std::vector<std::string> lines = Lines(r.err);
     ASSERT_EQ(lines.size(), 1u) << r.err;
-    std::string prefix = std::string("lumivane-designer: ") + c.subject + ": ";
+    std::string prefix = "lumivane-designer: " + c.args[0] + ": " + c.subject + ": ";
     EXPECT_EQ(lines[0].substr(0, prefix.size()), prefix) << lines[0];
     EXPECT_NE(lines[0].find(c.reason), std::string::npos) << lines[0];
     if (inPlace) EXPECT_EQ(ReadFile(File(c.output)), kPanelForm);
@@ -74,22 +72,23 @@ INSTANTIATE_TEST_SUITE_P(
                     "NoSuchRequirement", "glyphs"},
         FailureCase{"MalformedText", {"render", "malformed.dfm", "-o", "out.png"}, "malformed.dfm", "Line 4", "out.png"},
         FailureCase{"MalformedBinary", {"convert", "malformed.bin", "out.dfm"}, "malformed.bin", "Offset", "out.dfm"},
-        FailureCase{"UnknownPropertyInFile", {"set", "unknown.dfm", "Form1.Color=clRed", "-o", "out.dfm"}, "unknown.dfm",
-                    "Shininess", "out.dfm"},
         FailureCase{"UnknownPropertyAssigned", {"set", "form.dfm", "OpenGL1.GLColorBits=16", "OpenGL1.Shininess=3"},
                     "form.dfm", "has no property Shininess", "form.dfm"},
         FailureCase{"UnknownComponent", {"set", "form.dfm", "OpenGL2.GLColorBits=16"}, "form.dfm",
                     "no component named OpenGL2", "form.dfm"},
         FailureCase{"ValueOfTheWrongKind", {"set", "form.dfm", "OpenGL1.GLColorBits=many"}, "form.dfm",
-                    "not a valid integer", "form.dfm"},
+                    "'many' is not a value GLColorBits takes: give an integer", "form.dfm"},
         FailureCase{"ValueOutsideSmallInt", {"set", "form.dfm", "OpenGL1.GLColorBits=99999999999"}, "form.dfm",
                     "OpenGL1.GLColorBits: 99999999999 is out of range for a SmallInt (-32768..32767)", "form.dfm"},
         FailureCase{"ValueOutsideInteger", {"set", "form.dfm", "OpenGL1.Width=99999999999"}, "form.dfm",
                     "OpenGL1.Width: 99999999999 is out of range for an Integer (-2147483648..2147483647)", "form.dfm"},
         FailureCase{"ValueOutsideEnumeration", {"set", "form.dfm", "OpenGL1.Visible=2"}, "form.dfm",
-                    "is not a valid value", "form.dfm"},
-        FailureCase{"FileValueOutsideItsType", {"render", "outside.dfm", "-o", "out.png"}, "outside.dfm",
-                    "OpenGL1.GLColorBits: 99999999999 is out of range for a SmallInt (-32768..32767)", "out.png"},
+                    "'2' is not a value Visible takes: give one of False, True", "form.dfm"},
+        FailureCase{"ColourName", {"set", "form.dfm", "Panel1.Color=notacolor"}, "form.dfm",
+                    "Panel1.Color: 'notacolor' is not a value Color takes: give an integer (decimal, or hexadecimal "
+                    "after $) or a colour name (clXxx, such as clBlack)", "form.dfm"},
+        FailureCase{"StandInProperty", {"set", "standin.dfm", "Grid1.ColCount=3", "-o", "out.dfm"}, "standin.dfm",
+                    "Grid1 is a TStringGrid, a class this program does not have", "out.dfm"},
         FailureCase{"DeviceAsInput", {"render", "/dev/zero", "-o", "out.png"}, "/dev/zero",
                     "is a character device, not a regular file", "out.png"},
         FailureCase{"FifoAsInput", {"convert", "fifo.dfm", "out.bin"}, "fifo.dfm", "is a FIFO, not a regular file",

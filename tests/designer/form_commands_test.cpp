@@ -43,17 +43,17 @@ TEST_F(DesignerForms, SetAssignsThroughTheSettersAndKeepsHandlerNames) {
                             "OpenGL1.GLFlags=[f_SUPPORT_GDI,f_DOUBLEBUFFER]", "OpenGL1.GLFlags=[f_SUPPORT_GDI]",
                             "-o", "out.dfm"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
     for (const char* line : {"OpenGL1.GLColorBits=300 ignored: the property keeps 32",
                              "OpenGL1.GLColorBits=-1 ignored: the property keeps 32",
                              "OpenGL1.PixelsPerInch=35 ignored: the property keeps 96",
                              "OpenGL1.GLFlags=[f_SUPPORT_GDI,f_DOUBLEBUFFER] ignored: the property keeps "
                              "[f_DOUBLEBUFFER,f_DRAW_TO_WINDOW,f_SUPPORT_OPENGL]",
-                             "OpenGL1.GLDepthBits=16", "Panel1.Color=clGreen", "OpenGL1.GLFlags=[f_SUPPORT_GDI]",
-                             "Form1.OnClick=FormClick not bound in the designer",
-                             "OpenGL1.OnGLPaint=OpenGL1GLPaint not bound in the designer",
-                             "OpenGL1.OnGLInit=OpenGL1GLInit not bound in the designer"})
+                             "OpenGL1.GLDepthBits=16", "Panel1.Color=clGreen", "OpenGL1.GLFlags=[f_SUPPORT_GDI]"})
         EXPECT_TRUE(HasLine(r.out, line)) << "missing: " << line << "\n" << r.out;
+    // Warnings go to stderr.
+    EXPECT_EQ(r.err, "lumivane-designer: set: Form1.OnClick=FormClick not bound in the designer\n"
+                     "lumivane-designer: set: OpenGL1.OnGLPaint=OpenGL1GLPaint not bound in the designer\n"
+                     "lumivane-designer: set: OpenGL1.OnGLInit=OpenGL1GLInit not bound in the designer\n");
 
     EXPECT_EQ(ReadFile(File("form.dfm")), kPanelForm) << "-o leaves the input alone";
     FormObject form = vcl::ParseFormText(ReadFile(File("out.dfm")));
@@ -64,7 +64,7 @@ TEST_F(DesignerForms, SetAssignsThroughTheSettersAndKeepsHandlerNames) {
     EXPECT_EQ(Stored(*gl, "GLDepthBits"), "16");
     EXPECT_EQ(Stored(*gl, "GLColorBits"), "") << "the default 32 is not stored";
     EXPECT_EQ(Stored(*gl, "GLFlags"), "[f_SUPPORT_GDI]");
-    EXPECT_EQ(Stored(*gl, "PixelsPerInch"), "96");
+    EXPECT_EQ(Stored(*gl, "PixelsPerInch"), "") << "unchanged, so not added to the file";
     EXPECT_EQ(Stored(*panel, "Color"), "clGreen");
     EXPECT_EQ(Stored(form, "OnClick"), "FormClick");
     EXPECT_EQ(Stored(*gl, "OnGLPaint"), "OpenGL1GLPaint");
@@ -125,7 +125,8 @@ TEST_P(DesignerRender, ComposesFormPanelAndOpenGLArea) {
     WriteFile(File("form.dfm"), form);
     RunResult r = Designer({"render", "form.dfm", "-o", "form.png"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(HasLine(r.out, "OpenGL1.OnGLPaint=OpenGL1GLPaint not bound in the designer")) << r.out;
+    EXPECT_TRUE(HasLine(r.err, "lumivane-designer: render: OpenGL1.OnGLPaint=OpenGL1GLPaint not bound in the designer"))
+        << r.err;
 
     // The panel sits at (10, 10) on the form, the TOpenGL at (20, 15) on the panel: 64 x 48 from
     // (30, 25) on the form.
@@ -146,6 +147,54 @@ INSTANTIATE_TEST_SUITE_P(Background, DesignerRender,
                                            RenderCase{"ColorUsedForBackground", "ColorUsedForBackground = True",
                                                       "255 0 0"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace designer_test
+
+namespace designer_test {
+namespace {
+
+// A notebook of a library this program lacks, whose page stores no bounds: the page is a visual
+// stand-in because it holds a control, so the button on it can be set and is drawn on it.
+const char* const kNotebookForm = R"(object Form1: TMyForm
+  ClientWidth = 300
+  ClientHeight = 200
+  object Pages: TPageControl
+    Left = 10
+    Top = 10
+    Width = 280
+    Height = 180
+    object Sheet1: TTabSheet
+      Caption = 'First'
+      object Button1: TButton
+        Left = 20
+        Top = 30
+        Width = 90
+        Height = 25
+        Caption = 'Go'
+      end
+    end
+  end
+end
+)";
+
+TEST_F(DesignerForms, AControlOnAPageOfAStandInIsSetAndDrawn) {
+    WriteFile(File("form.dfm"), kNotebookForm);
+    RunResult set = Designer({"set", "form.dfm", "Button1.Caption=Stop", "-o", "out.dfm"});
+    ASSERT_EQ(set.status, 0) << set.err;
+    std::string expected = kNotebookForm;
+    expected.replace(expected.find("'Go'"), 4, "'Stop'");
+    EXPECT_EQ(ReadFile(File("out.dfm")), expected);
+
+    RunResult render = Designer({"render", "form.dfm", "-o", "form.png"});
+    ASSERT_EQ(render.status, 0) << render.err;
+    // The page fills the notebook at (10, 10): the button's face at (30 + 45, 40 + 12) is
+    // clBtnFace, its bottom-right bevel dark.
+    std::vector<std::string> seen = PillowProbe("form.png", {{75, 45}, {119, 64}});
+    ASSERT_EQ(seen.size(), 3u) << ::testing::PrintToString(seen);
+    EXPECT_EQ(seen[1], "192 192 192");
+    EXPECT_NE(seen[2], "192 192 192") << "no bevel where the button should be";
+}
 
 }  // namespace
 }  // namespace designer_test

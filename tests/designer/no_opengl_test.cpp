@@ -41,7 +41,7 @@ TEST_P(WithoutOpenGL, RenderFailsAndWritesNothing) {
     WriteFile(File("form.dfm"), kPanelForm);
     RunResult r = Designer({"render", "form.dfm", "-o", "form.png"});
     EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_NE(r.err.find("lumivane-designer: form.dfm: OpenGL is not available"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("lumivane-designer: render: form.dfm: OpenGL is not available"), std::string::npos) << r.err;
     ExpectNamesWhatIsMissing(r.err);
     EXPECT_FALSE(Exists("form.png"));
 

@@ -23,9 +23,14 @@ std::string UnitLabel(const vcl::TPackageUnitInfo& unit) {
 
 }  // namespace
 
-int RunInfo(const Arguments& Args) {
-    if (Args.size() != 1) throw UsageError("info takes one PACKAGE");
-    PackageContents c = ReadPackageContents(Args[0]);
+const CommandSpec kInfoSpec{
+    "info", "PACKAGE", "show the package's record and resources, without running any of its units",
+    {}, 1, 1,
+    "PACKAGE is a package name, found as LoadPackage finds it (LUMIVANE_PACKAGE_PATH, ...), or the\n"
+    "path of a package module.\n"};
+
+int RunInfo(const ParsedCommand& Args) {
+    PackageContents c = ReadPackageContents(Args.operands[0]);
     const vcl::TPackageInfo& info = c.info;
 
     std::cout << "Package:     " << info.Name << "\n";

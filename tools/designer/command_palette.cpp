@@ -7,6 +7,7 @@
 #include "class_glyph.hpp"
 #include "commands.hpp"
 #include "designer_error.hpp"
+#include "diagnostics.hpp"
 #include "files.hpp"
 #include "package_host.hpp"
 
@@ -24,25 +25,21 @@ void MakeFolder(const std::string& dir) {
 
 }  // namespace
 
-int RunPalette(const Arguments& Args) {
-    std::vector<std::string> names;
-    std::string glyphDir;
-    for (std::size_t i = 0; i < Args.size(); ++i) {
-        if (Args[i] == "--glyphs") {
-            if (++i == Args.size()) throw UsageError("--glyphs needs a folder");
-            glyphDir = Args[i];
-        } else if (!Args[i].empty() && Args[i][0] == '-') {
-            throw UsageError("palette does not know the option " + Args[i]);
-        } else {
-            names.push_back(Args[i]);
-        }
-    }
+const CommandSpec kPaletteSpec{
+    "palette", "[PACKAGE...]", "load and register packages (default: Lumivane) and list the component palette",
+    {{nullptr, "--glyphs", "DIR", "also write DIR/<class>.png, the palette glyph of each class"}},
+    0, CommandSpec::kMany,
+    "PACKAGE is a package name, found as LoadPackage finds it (LUMIVANE_PACKAGE_PATH, ...), or the\n"
+    "path of a package module.\n"};
 
+int RunPalette(const ParsedCommand& Args) {
+    const std::vector<std::string>& names = Args.operands;
+    std::string glyphDir = Args.Value("--glyphs");
     PackageHost host(names);
 
     // Every glyph is decoded and encoded before the first file is written.
     PendingFiles glyphs;
-    std::vector<std::string> notes;
+    std::vector<std::string> notes, warnings;
     if (!glyphDir.empty()) {
         for (const PackageHost::Package& p : host.Packages()) {
             for (const vcl::TPalettePage& page : p.registered) {
@@ -54,8 +51,8 @@ int RunPalette(const Arguments& Args) {
                         throw DesignerError(p.info.FileName, e.what());
                     }
                     if (!glyph) {
-                        notes.push_back(std::string(cls->ClassName) + ": no glyph (the package has no bitmap " +
-                                        GlyphResourceName(cls->ClassName) + ")");
+                        warnings.push_back(std::string(cls->ClassName) + ": no glyph (the package has no bitmap " +
+                                           GlyphResourceName(cls->ClassName) + ")");
                         continue;
                     }
                     std::string file = (fs::path(glyphDir) / (std::string(cls->ClassName) + ".png")).string();
@@ -75,6 +72,7 @@ int RunPalette(const Arguments& Args) {
         for (vcl::TClass cls : page.Classes) std::cout << "  " << cls->ClassName << "\n";
     }
     for (const std::string& note : notes) std::cout << note << "\n";
+    for (const std::string& warning : warnings) Warn(warning);
     return 0;
 }
 

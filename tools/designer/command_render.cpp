@@ -1,32 +1,28 @@
 // lumivane-designer render FORM -o OUT.png [--package NAME]...
-#include <iostream>
-
 #include <vcl/Controls.hpp>
 
 #include "commands.hpp"
 #include "design_form.hpp"
 #include "designer_error.hpp"
-#include "files.hpp"
 #include "form_picture.hpp"
+#include "output_target.hpp"
 #include "package_host.hpp"
 
 namespace designer {
 
-int RunRender(const Arguments& Args) {
-    std::string formPath;
-    FormOptions options;
-    for (std::size_t i = 0; i < Args.size(); ++i) {
-        if (options.Take(Args, i)) {
-            continue;
-        } else if (formPath.empty()) {
-            formPath = Args[i];
-        } else {
-            throw UsageError("render takes one FORM");
-        }
-    }
-    if (formPath.empty() || options.output.empty()) throw UsageError("render needs a FORM and -o OUT.png");
+const CommandSpec kRenderSpec{
+    "render", "FORM", "paint the form in design mode and save its picture as PNG (-o OUT.png)",
+    {{"-o", "--output", "OUT", "the picture to write: a .png file, or - for standard output"}, kPackageOption},
+    1, 1,
+    "Objects of classes this program does not have are drawn as labelled outlines at their\n"
+    "bounds; non-visual components as small labelled boxes at their place.\n"};
 
-    PackageHost host(options.packages);
+int RunRender(const ParsedCommand& Args) {
+    if (!Args.Has("--output")) throw UsageError("no picture to write: give -o OUT.png (or -o - for standard output)");
+    OutputTarget out(Args.Value("--output"), {".png"}, "a PNG picture");
+    const std::string& formPath = Args.operands[0];
+
+    PackageHost host(Args.Values("--package"));
     DesignForm form(formPath);
     auto* root = dynamic_cast<vcl::TWinControl*>(form.Root());
     if (!root) throw DesignerError(formPath, std::string(form.Root()->ClassName()) + " is not a windowed control");
@@ -34,17 +30,18 @@ int RunRender(const Arguments& Args) {
     std::string png;
     try {
         PaintForm(root);
-        Surface picture = ComposeFormPicture(root);
+        Surface picture = ComposeFormPicture(root, NonVisualMarks(root, form.FileTree()));
         png = EncodePng(picture.get());
     } catch (const vcl::Exception& e) {
         throw DesignerError(formPath, e.Message);
     } catch (const std::runtime_error& e) {
         throw DesignerError(formPath, e.what());
     }
-    ReplaceFile(options.output, png);
+    out.Write(png);
 
-    ReportUnboundHandlers(form.Events());
-    std::cout << options.output << ": " << root->Width() << " x " << root->Height() << " picture of " << form.Path() << "\n";
+    ReportFormNotes(form, form.Events());
+    out.Report() << out.Name() << ": " << root->Width() << " x " << root->Height() << " picture of " << form.Path()
+                 << "\n";
     return 0;
 }
 

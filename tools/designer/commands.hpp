@@ -1,33 +1,38 @@
-// The designer's subcommands. Each takes the arguments after its name, prints its results on
-// stdout and returns the exit status; a failure is raised as DesignerError (or UsageError) and
-// reported by main as one line on stderr, before anything was written.
+// The designer's subcommands. Each has a description of its command line (command_line.hpp) and
+// a function that takes the parsed arguments, prints its results on stdout (or stderr when its
+// output goes to stdout) and returns the exit status; a failure is raised as DesignerError (or
+// UsageError) and reported by main as one line on stderr, before anything was written.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "command_line.hpp"
+
 namespace designer {
 
-using Arguments = std::vector<std::string>;
-
-// The options that the commands working on a form share: -o/--output OUT and --package NAME
-// (repeatable). Takes Args[i] (and its value) when it is one of them and returns true; raises
-// UsageError when the value is missing.
-struct FormOptions {
-    std::string output;
-    std::vector<std::string> packages;
-    bool Take(const Arguments& Args, std::size_t& i);
+struct Command {
+    const CommandSpec& spec;
+    int (*run)(const ParsedCommand&);
 };
 
-int RunInfo(const Arguments& Args);
-int RunPalette(const Arguments& Args);
-int RunSet(const Arguments& Args);
-int RunConvert(const Arguments& Args);
-int RunRender(const Arguments& Args);
+extern const CommandSpec kInfoSpec, kPaletteSpec, kSetSpec, kConvertSpec, kRenderSpec;
+int RunInfo(const ParsedCommand& Args);
+int RunPalette(const ParsedCommand& Args);
+int RunSet(const ParsedCommand& Args);
+int RunConvert(const ParsedCommand& Args);
+int RunRender(const ParsedCommand& Args);
 
-// Reports the event handlers a form names, which the designer leaves unbound, one line each:
-// "OpenGL1.OnGLPaint=GLPaint not bound in the designer".
+// The options of the commands that open a form with the component classes of packages.
+extern const OptionSpec kPackageOption;
+// Form files: the extensions an output in each encoding may have.
+const std::vector<std::string>& FormExtensions(bool Binary);
+std::string FormKind(bool Binary);  // "a text form file"
+
+// Warns of what the designer did not take as the form has it, and of the event handlers the form
+// names, which the designer leaves unbound: "OpenGL1.OnGLPaint=GLPaint not bound in the designer".
+class DesignForm;
 class DetachedEvents;
-void ReportUnboundHandlers(const DetachedEvents& Events);
+void ReportFormNotes(const DesignForm& Form, const DetachedEvents& Events);
 
 }  // namespace designer

@@ -31,10 +31,10 @@ DetachedEvents::Key DetachedEvents::KeyOfComponent(const vcl::TComponent* Root,
     return Component == Root ? Key("^") : Lower(Component->Name());
 }
 
-void DetachedEvents::DetachFrom(vcl::FormObject& Tree) { Detach(Tree, "", true); }
+void DetachedEvents::DetachFrom(vcl::FormObject& Tree, vcl::TClass RootClass) { Detach(Tree, "", RootClass, true); }
 
-void DetachedEvents::Detach(vcl::FormObject& Obj, const Key& Path, bool IsRoot) {
-    if (vcl::TClass cls = vcl::GetClass(Obj.className)) {
+void DetachedEvents::Detach(vcl::FormObject& Obj, const Key& Path, vcl::TClass cls, bool IsRoot) {
+    if (cls) {
         Key key = KeyOf(Obj.name, Path, IsRoot);
         std::string display = Obj.name.empty() ? Obj.className : Obj.name;
         auto& props = Obj.properties;
@@ -51,7 +51,8 @@ void DetachedEvents::Detach(vcl::FormObject& Obj, const Key& Path, bool IsRoot) 
         }
     }
     for (std::size_t i = 0; i < Obj.children.size(); ++i)
-        Detach(Obj.children[i], Path + (Path.empty() ? "" : ".") + std::to_string(i), false);
+        Detach(Obj.children[i], Path + (Path.empty() ? "" : ".") + std::to_string(i),
+               vcl::GetClass(Obj.children[i].className), false);
 }
 
 void DetachedEvents::ReattachTo(vcl::FormObject& Tree) const { Reattach(Tree, "", true); }

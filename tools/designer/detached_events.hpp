@@ -22,9 +22,10 @@ public:
         std::string handler;    // the method name the file gives
     };
 
-    // Removes the event properties of Tree and of every object in it, remembering them. Objects
-    // whose class is not registered are left alone (reading them fails on the class anyway).
-    void DetachFrom(vcl::FormObject& Tree);
+    // Removes the event properties of Tree and of every object in it, remembering them. The root
+    // is taken as of RootClass (the class it is opened as); other objects whose class is not
+    // registered keep theirs (their stand-ins keep every property as the file has it).
+    void DetachFrom(vcl::FormObject& Tree, vcl::TClass RootClass);
     // Puts the remembered handler names into a tree written from the loaded form.
     void ReattachTo(vcl::FormObject& Tree) const;
 
@@ -46,7 +47,7 @@ private:
     };
     using Key = std::string;  // a lower-case component name, or "#" and the object's path in the tree
 
-    void Detach(vcl::FormObject& Obj, const Key& ObjKey, bool IsRoot);
+    void Detach(vcl::FormObject& Obj, const Key& ObjKey, vcl::TClass Cls, bool IsRoot);
     void Reattach(vcl::FormObject& Obj, const Key& ObjKey, bool IsRoot) const;
     static Key KeyOf(const std::string& Name, const Key& Path, bool IsRoot);
     Key KeyOfComponent(const vcl::TComponent* Root, const vcl::TComponent* Component) const;

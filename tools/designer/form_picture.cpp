@@ -6,6 +6,7 @@
 
 #include <vcl/Graphics.hpp>
 
+#include "placeholder.hpp"
 #include "win32/dc.hpp"
 
 namespace designer {
@@ -14,6 +15,60 @@ namespace {
 void SetSourceColor(cairo_t* cr, vcl::TColor color) {
     std::uint32_t rgb = static_cast<std::uint32_t>(vcl::ColorToRGB(color));
     cairo_set_source_rgb(cr, (rgb & 0xFF) / 255.0, (rgb >> 8 & 0xFF) / 255.0, (rgb >> 16 & 0xFF) / 255.0);
+}
+
+constexpr double kLabelSize = 11;  // pixels
+constexpr int kMarkSize = 28;        // a non-visual component's box, as designers draw it
+
+void Label(cairo_t* cr, double x, double y, const std::string& text) {
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, kLabelSize);
+    cairo_move_to(cr, x, y + kLabelSize);
+    cairo_show_text(cr, text.c_str());
+}
+
+// A dashed dark outline just inside w x h, with the object's name and class in its corner.
+void DrawOutline(cairo_t* cr, int w, int h, const std::string& text, double labelTop) {
+    cairo_save(cr);
+    cairo_set_source_rgb(cr, 0.35, 0.35, 0.35);
+    cairo_set_line_width(cr, 1);
+    const double dash[] = {3, 2};
+    cairo_set_dash(cr, dash, 2, 0);
+    cairo_rectangle(cr, 0.5, 0.5, w - 1, h - 1);
+    cairo_stroke(cr);
+    cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+    Label(cr, 3, labelTop, text);
+    cairo_restore(cr);
+}
+
+void DrawMark(cairo_t* cr, const ComponentMark& m) {
+    cairo_save(cr);
+    cairo_rectangle(cr, m.left + 0.5, m.top + 0.5, kMarkSize - 1, kMarkSize - 1);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 0.35, 0.35, 0.35);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+    Label(cr, m.left, m.top + kMarkSize + 1, m.name);
+    cairo_restore(cr);
+}
+
+std::string NameOf(const vcl::TComponent* c) {
+    return c->Name().empty() ? FileClassName(c) : std::string(c->Name()) + ": " + FileClassName(c);
+}
+
+void CollectMarks(vcl::TComponent* root, const vcl::FormObject& obj, std::vector<ComponentMark>& out) {
+    for (const vcl::FormObject& child : obj.children) {
+        vcl::TComponent* c = child.name.empty() ? nullptr : root->FindComponent(child.name);
+        const vcl::FormProperty* left = child.FindProperty("Left");
+        const vcl::FormProperty* top = child.FindProperty("Top");
+        const vcl::FormInteger* x = left ? left->value.As<vcl::FormInteger>() : nullptr;
+        const vcl::FormInteger* y = top ? top->value.As<vcl::FormInteger>() : nullptr;
+        if (c && !dynamic_cast<vcl::TControl*>(c) && x && y)
+            out.push_back({child.name, static_cast<int>(x->value), static_cast<int>(y->value)});
+        CollectMarks(root, child, out);
+    }
 }
 
 // Whether the control's window has a pixel format: it is an OpenGL surface, not a plain window.
@@ -43,7 +98,14 @@ void DrawControl(cairo_t* cr, vcl::TWinControl* control) {
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, w, h);
     cairo_clip(cr);
-    if (HasPixelFormat(control)) {
+    if (auto* standIn = dynamic_cast<TPlaceholderControl*>(control)) {
+        // Inside another stand-in's corner (a page of a notebook), the label goes below the
+        // parent's.
+        bool underParentLabel = dynamic_cast<TPlaceholderControl*>(control->Parent()) && control->Top() < kLabelSize + 2;
+        DrawOutline(cr, w, h, NameOf(standIn), underParentLabel ? kLabelSize + 3 - control->Top() : 1);
+    } else if (HasPixelFormat(control) || dynamic_cast<vcl::TCustomControl*>(control)) {
+        // What OpenGL presented, or what the control's Paint drew on its window (panels, labels,
+        // buttons, check boxes, edits).
         Surface picture = WindowPicture(control);
         cairo_set_source_surface(cr, picture.get(), 0, 0);
         cairo_paint(cr);
@@ -75,13 +137,20 @@ void PaintForm(vcl::TWinControl* Root) {
     RepaintTree(Root);
 }
 
-Surface ComposeFormPicture(vcl::TWinControl* Root) {
+std::vector<ComponentMark> NonVisualMarks(vcl::TComponent* Root, const vcl::FormObject& File) {
+    std::vector<ComponentMark> marks;
+    CollectMarks(Root, File, marks);
+    return marks;
+}
+
+Surface ComposeFormPicture(vcl::TWinControl* Root, const std::vector<ComponentMark>& Marks) {
     if (Root->Width() <= 0 || Root->Height() <= 0)
         throw std::runtime_error("the form is " + std::to_string(Root->Width()) + " x " +
                                  std::to_string(Root->Height()) + " pixels: nothing to show");
     Surface surface = NewSurface(Root->Width(), Root->Height());
     cairo_t* cr = cairo_create(surface.get());
     DrawControl(cr, Root);
+    for (const ComponentMark& m : Marks) DrawMark(cr, m);
     cairo_status_t status = cairo_status(cr);
     cairo_destroy(cr);
     if (status != CAIRO_STATUS_SUCCESS)

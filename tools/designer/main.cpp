@@ -1,51 +1,53 @@
 // lumivane-designer: hosts packages and their component palette, and opens, edits, converts and
 // previews form files in design mode, with no display needed.
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <string>
 
+#include <lumivane/Version.h>
 #include <vcl/System.hpp>
 
 #include "commands.hpp"
 #include "design_form.hpp"
 #include "designer_error.hpp"
+#include "diagnostics.hpp"
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: lumivane-designer COMMAND ARGUMENTS\n"
-    "  info PACKAGE                        the package's record and resources, without running it\n"
-    "  palette [--glyphs DIR] [PACKAGE...] load and register packages (default: Lumivane), list the\n"
-    "                                      palette; --glyphs writes DIR/<class>.png for each class\n"
-    "  set FORM NAME.PROPERTY=VALUE... [-o OUT]\n"
-    "                                      assign properties in design mode and write the form back\n"
-    "                                      in its encoding (to OUT, or in place)\n"
-    "  convert IN OUT                      write IN in the other encoding (text <-> binary) to OUT\n"
-    "  render FORM -o OUT.png              paint the form in design mode and save its picture\n"
-    "set and render take --package NAME (repeatable; default: Lumivane) for the component classes.\n"
-    "PACKAGE is a package name, found as LoadPackage finds it (LUMIVANE_PACKAGE_PATH, ...), or the\n"
-    "path of a package module.\n";
+using designer::Command;
 
-struct Command {
-    const char* name;
-    int (*run)(const designer::Arguments&);
+const Command kCommands[] = {
+    {designer::kInfoSpec, designer::RunInfo},       {designer::kPaletteSpec, designer::RunPalette},
+    {designer::kSetSpec, designer::RunSet},         {designer::kConvertSpec, designer::RunConvert},
+    {designer::kRenderSpec, designer::RunRender},
 };
 
-constexpr Command kCommands[] = {
-    {"info", designer::RunInfo},       {"palette", designer::RunPalette}, {"set", designer::RunSet},
-    {"convert", designer::RunConvert}, {"render", designer::RunRender},
-};
+std::string CommandNames() {
+    std::string names;
+    for (const Command& c : kCommands) names += (names.empty() ? "" : ", ") + std::string(c.spec.name);
+    return names;
+}
 
-// Failures are reported on one line, whatever the message holds.
-std::string OneLine(std::string s) {
-    for (char& c : s)
-        if (c == '\n' || c == '\r') c = ' ';
-    return s;
+std::string Usage() {
+    std::string out =
+        "usage: lumivane-designer COMMAND [OPTIONS] OPERANDS...\n"
+        "       lumivane-designer COMMAND --help | help COMMAND | --help | --version\n\n"
+        "Loads packages as a form designer does and opens, edits, converts and previews form files\n"
+        "in design mode, with no display needed.\n\nCommands:\n";
+    for (const Command& c : kCommands) {
+        std::string head = std::string(c.spec.name) + " " + c.spec.operands;
+        out += "  " + head + "\n      " + c.spec.summary + "\n";
+    }
+    out +=
+        "\nEach command takes -h/--help and options as its help lists them (-o OUT, --package NAME).\n"
+        "Diagnostics and warnings go to standard error, results to standard output; -o - writes a\n"
+        "command's output (a form, a picture) to standard output. Exit status: 0 done, 1 failed,\n"
+        "2 a command line it does not take.\n";
+    return out;
 }
 
 int Fail(const std::string& message, int status) {
-    std::cerr << "lumivane-designer: " << OneLine(message) << std::endl;
+    designer::Warn(message);
     return status;
 }
 
@@ -55,28 +57,42 @@ int main(int argc, char** argv) {
     // The designer never needs a display: windows are off-screen surfaces unless asked otherwise.
     setenv("LUMIVANE_BACKEND", "headless", 0);
 
-    if (argc < 2) return Fail("no command given (lumivane-designer --help lists them)", 2);
+    if (argc < 2) return Fail("no command given; the commands are " + CommandNames() + " (see --help)", 2);
     std::string name = argv[1];
+    designer::Arguments rest(argv + 2, argv + argc);
+    if (name == "help" && !rest.empty()) {  // help COMMAND: as COMMAND --help
+        name = rest[0] == "help" ? "--help" : rest[0];
+        rest = {"--help"};
+    }
     if (name == "--help" || name == "-h" || name == "help") {
-        std::cout << kUsage;
+        std::cout << Usage();
+        return 0;
+    }
+    if (name == "--version") {
+        std::cout << "lumivane-designer " LUMIVANE_VERSION "\n";
         return 0;
     }
     const Command* command = nullptr;
     for (const Command& c : kCommands)
-        if (name == c.name) command = &c;
-    if (!command) return Fail("unknown command '" + name + "' (lumivane-designer --help lists them)", 2);
+        if (name == c.spec.name) command = &c;
+    if (!command) return Fail("unknown command '" + name + "'; the commands are " + CommandNames() + " (see --help)", 2);
 
+    designer::SetCommandName(name);
     try {
+        designer::ParsedCommand args = designer::ParseCommandLine(command->spec, rest);
+        if (args.help) {
+            std::cout << designer::CommandHelp(command->spec);
+            return 0;
+        }
         designer::RegisterFrameworkClasses();
-        designer::Arguments args(argv + 2, argv + argc);
         return command->run(args);
     } catch (const designer::UsageError& e) {
-        return Fail(name + ": " + e.what() + " (lumivane-designer --help)", 2);
+        return Fail(e.what(), 2);
     } catch (const designer::DesignerError& e) {
         return Fail(e.Subject() + ": " + e.what(), 1);
     } catch (const vcl::Exception& e) {
-        return Fail(name + ": " + e.Message, 1);
+        return Fail(e.Message, 1);
     } catch (const std::exception& e) {
-        return Fail(name + ": " + e.what(), 1);
+        return Fail(e.what(), 1);
     }
 }

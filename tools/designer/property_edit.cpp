@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "designer_error.hpp"
+#include "placeholder.hpp"
 
 namespace designer {
 namespace {
@@ -68,6 +69,31 @@ std::string Shown(const vcl::TPropInfo& p, const std::string& text) {
     return p.PropType->Kind == vcl::TTypeKind::tkClass ? "nil" : "''";
 }
 
+std::string EnumList(const vcl::TTypeInfo* type) {
+    std::string out;
+    for (int i = 0; i < type->EnumCount; ++i) out += (i ? ", " : "") + std::string(type->EnumNames[i]);
+    return out;
+}
+
+// What a property of that type takes from the command line, for the message that refuses a value.
+std::string Accepted(const vcl::TTypeInfo* type) {
+    switch (type->Kind) {
+    case vcl::TTypeKind::tkInteger: {
+        std::string number = "an integer (decimal, or hexadecimal after $)";
+        vcl::AnsiString example;
+        if (!type->IntToIdent || !type->IntToIdent(0, example)) return number;
+        std::string prefix = example.substr(0, 2);  // cl, cr: the names share their first letters
+        std::string kind = std::string(type->Name) == "TColor"    ? "a colour name"
+                           : std::string(type->Name) == "TCursor" ? "a cursor name"
+                                                                  : std::string("a name of ") + type->Name;
+        return number + " or " + kind + " (" + prefix + "Xxx, such as " + std::string(example) + ")";
+    }
+    case vcl::TTypeKind::tkEnumeration: return "one of " + EnumList(type);
+    case vcl::TTypeKind::tkSet: return "a set [a,b,...] of " + EnumList(type->CompType);
+    default: return "text";
+    }
+}
+
 std::string NameOf(const vcl::TComponent* c) {
     return c->Name().empty() ? std::string(c->ClassName()) : std::string(c->Name());
 }
@@ -85,8 +111,18 @@ PropertyAssignment ParseAssignment(const std::string& Text) {
 AssignResult ApplyAssignment(DesignForm& Form, const PropertyAssignment& A) {
     vcl::TComponent* c = Form.FindComponent(A.component);
     if (!c) throw DesignerError(Form.Path(), "no component named " + A.component);
+    if (dynamic_cast<const vcl::TStoredObject*>(c))
+        throw DesignerError(Form.Path(), NameOf(c) + " is a " + FileClassName(c) +
+                                             ", a class this program does not have: its properties are kept as the "
+                                             "file has them and cannot be set");
     const vcl::TPropInfo* p = vcl::GetPropInfo(c, A.property);
-    if (!p) throw DesignerError(Form.Path(), NameOf(c) + ": " + std::string(c->ClassName()) + " has no property " + A.property);
+    if (!p) {
+        // The root of an application's form class is opened as the form it derives from.
+        std::string cls = c->ClassName();
+        if (c == Form.Root() && Form.FileTree().className != cls)
+            cls = Form.FileTree().className + " (opened as a " + cls + ")";
+        throw DesignerError(Form.Path(), NameOf(c) + ": " + cls + " has no property " + A.property);
+    }
     std::string path = NameOf(c) + "." + p->Name;
 
     switch (p->PropType->Kind) {
@@ -116,9 +152,13 @@ AssignResult ApplyAssignment(DesignForm& Form, const PropertyAssignment& A) {
     }
 
     // A value outside the property's type is refused, never stored cut to the type's width.
-    if (std::optional<long long> asked = RequestedOrdinal(*p, A.value))
+    std::optional<long long> asked = RequestedOrdinal(*p, A.value);
+    if (asked)
         if (vcl::AnsiString why = vcl::OrdRangeError(p->PropType, *asked); !why.empty())
             throw DesignerError(Form.Path(), path + ": " + why);
+    if (!asked && p->PropType->Kind != vcl::TTypeKind::tkString)
+        throw DesignerError(Form.Path(), path + ": '" + Trim(A.value) + "' is not a value " + p->Name + " takes: give " +
+                                             Accepted(p->PropType));
 
     try {
         vcl::AnsiString before = vcl::GetPropValue(c, p->Name);

@@ -329,7 +329,55 @@ TFormFileEncoding DetectFormFileEncoding(const std::string& Data);
 
 // The same at the level of the class-free tree of FormTree.hpp.
 struct FormObject;
+struct FormProperty;
 FormObject WriteComponentTree(TComponent* Root);
 TComponent* ReadComponentTree(const FormObject& Tree, TComponent* Instance = nullptr, TComponent* Owner = nullptr);
+
+// What a reader does with what this program cannot take, for a caller that would rather keep it
+// than fail (a designer opening an application's form). Either may be left empty: then the reader
+// fails as above.
+struct TReadOptions {
+    // Asked for an object whose class the registry does not know: the component that stands for
+    // it, owned by Owner, or null to fail with "Class ... not found". A stand-in that is a
+    // TStoredObject keeps its properties itself; the reader assigns none of them.
+    std::function<TComponent*(const FormObject& Object, TComponent* Owner)> OnUnknownClass;
+    // Told of a stored property the reader cannot set (the class has none of that name, or it
+    // refuses the value), with the message it would fail with: true skips the property.
+    std::function<bool(TComponent* Component, const FormProperty& Property, const AnsiString& Message)> OnPropertyError;
+};
+TComponent* ReadComponentTree(const FormObject& Tree, TComponent* Instance, TComponent* Owner,
+                              const TReadOptions& Options);
+
+// What a form file said of an object whose class this program does not have, kept by the
+// component that stands for it, so that the writer gives it back as it was: the header, the class
+// name and the properties as the file lists them and, for a stand-in that cannot parent what is
+// inside it (a non-visual one), the objects inside too. The reader reads only the children a
+// stand-in does not keep.
+class TStoredObject {
+public:
+    TStoredObject(const FormObject& Object, bool KeepChildren);
+    virtual ~TStoredObject();
+    TStoredObject(const TStoredObject&) = delete;
+    TStoredObject& operator=(const TStoredObject&) = delete;
+
+    const FormObject& StoredObject() const { return *stored_; }
+    bool KeepsChildren() const { return keepsChildren_; }
+
+protected:
+    // For a stand-in that follows a change the program made to it (a control moved by its
+    // parent's alignment updates its stored bounds).
+    FormObject& StoredObject() { return *stored_; }
+
+private:
+    std::unique_ptr<FormObject> stored_;
+    bool keepsChildren_;
+};
+
+// The non-visual stand-in: a component that keeps the whole object, children included.
+class TUnknownComponent : public TComponent, public TStoredObject {
+    VCL_DECLARE_CLASS(TUnknownComponent, TComponent)
+public:
+    TUnknownComponent(TComponent* AOwner, const FormObject& Object);
+};
 
 }  // namespace vcl

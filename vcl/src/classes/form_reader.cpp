@@ -23,6 +23,8 @@ bool IsSubObject(const TPropInfo& p) {
 
 class TReader {
 public:
+    explicit TReader(const TReadOptions& Options) : options_(Options) {}
+
     TComponent* ReadRoot(const FormObject& obj, TComponent* instance, TComponent* owner) {
         TComponent* root = instance;
         bool created = false;
@@ -61,10 +63,14 @@ private:
         const TPropInfo* prop;
         std::string name;
         std::string path;
+        TComponent* component;  // whose property it is, and the property as the file gives it
+        FormProperty property;
     };
 
-    static TComponent* Create(const FormObject& obj, TComponent* owner) {
+    TComponent* Create(const FormObject& obj, TComponent* owner) const {
         TClass cls = GetClass(obj.className);
+        if (!cls && options_.OnUnknownClass)
+            if (TComponent* standIn = options_.OnUnknownClass(obj, owner)) return standIn;
         if (!cls) throw EReadError("Class " + obj.className + " not found");
         if (!cls->Create) throw EReadError("Cannot create an instance of " + obj.className);
         return cls->Create(owner);
@@ -76,6 +82,8 @@ private:
     }
 
     void ReadChild(const FormObject& obj, TComponent* parent) {
+        // A stand-in that keeps the objects inside it has them already.
+        if (auto* stored = dynamic_cast<const TStoredObject*>(parent); stored && stored->KeepsChildren()) return;
         TComponent* c = Create(obj, root_);
         children_.push_back(c);
         Begin(c);
@@ -117,10 +125,15 @@ private:
     }
 
     void ReadProperties(TComponent* c, const FormObject& obj) {
+        if (dynamic_cast<const TStoredObject*>(c)) return;  // a stand-in keeps its properties itself
         for (const FormProperty& fp : obj.properties) {
-            auto [target, p] = Resolve(c, fp.name);
-            if (!p) throw EReadError("Error reading " + PathOf(c, fp.name) + ": property " + fp.name + " does not exist");
-            Assign(c, fp.name, target, *p, fp.value);
+            try {
+                auto [target, p] = Resolve(c, fp.name);
+                if (!p) throw EReadError("Error reading " + PathOf(c, fp.name) + ": property " + fp.name + " does not exist");
+                Assign(c, fp.name, target, *p, fp.value);
+            } catch (const Exception& e) {
+                if (!options_.OnPropertyError || !options_.OnPropertyError(c, fp, e.Message)) throw;
+            }
         }
     }
 
@@ -159,7 +172,7 @@ private:
             if (IsSubObject(p)) Invalid(c, path, p, v);  // set through its own properties
             if (v.Is<FormNil>()) return p.SetObj(target, nullptr);
             if (auto* id = v.As<FormIdent>()) {
-                fixups_.push_back({target, &p, id->name, PathOf(c, path)});
+                fixups_.push_back({target, &p, id->name, PathOf(c, path), c, FormProperty{path, v}});
                 return;
             }
             Invalid(c, path, p, v);
@@ -183,7 +196,11 @@ private:
             } else if (SameText(f.name.substr(0, dot), root_->Name())) {
                 target = root_->FindComponent(f.name.substr(dot + 1));
             }
-            if (!target) throw EReadError("Error reading " + f.path + ": component " + f.name + " not found");
+            if (!target) {
+                AnsiString message = "Error reading " + f.path + ": component " + f.name + " not found";
+                if (options_.OnPropertyError && options_.OnPropertyError(f.component, f.property, message)) continue;
+                throw EReadError(message);
+            }
             f.prop->SetObj(f.instance, target);
         }
     }
@@ -196,6 +213,7 @@ private:
         return true;
     }
 
+    const TReadOptions& options_;
     TComponent* root_ = nullptr;
     std::vector<TComponent*> loading_;
     std::vector<TComponent*> children_;
@@ -205,7 +223,12 @@ private:
 }  // namespace
 
 TComponent* ReadComponentTree(const FormObject& Tree, TComponent* Instance, TComponent* Owner) {
-    return TReader().ReadRoot(Tree, Instance, Owner);
+    return ReadComponentTree(Tree, Instance, Owner, TReadOptions{});
+}
+
+TComponent* ReadComponentTree(const FormObject& Tree, TComponent* Instance, TComponent* Owner,
+                              const TReadOptions& Options) {
+    return TReader(Options).ReadRoot(Tree, Instance, Owner);
 }
 
 TComponent* ReadComponentFromString(const std::string& Data, TComponent* Instance, TComponent* Owner) {

@@ -36,6 +36,14 @@ public:
     explicit TWriter(TComponent* root) : root_(root) {}
 
     FormObject WriteObject(TComponent* c) {
+        // A stand-in for a class this program does not have gives back what the file said.
+        if (auto* stored = dynamic_cast<const TStoredObject*>(c)) {
+            FormObject obj = stored->StoredObject();
+            obj.name = c->Name();
+            if (!stored->KeepsChildren())
+                for (TComponent* child : Children(c)) obj.children.push_back(WriteObject(child));
+            return obj;
+        }
         FormObject obj;
         obj.name = c->Name();
         obj.className = c->ClassName();

@@ -121,8 +121,23 @@ void TWinControl::FontChanged() {
 void TWinControl::AlignControls() {
     int left = 0, top = 0, right = Width(), bottom = Height();
     for (TAlign pass : {alTop, alBottom, alLeft, alRight, alClient}) {
-        for (TControl* c : controls_) {
-            if (c->Align() != pass || !c->Visible()) continue;
+        // Controls of one alignment stack in the order of their places, nearest the edge first
+        // (as a form file's bounds say), and in creation order where the places are the same.
+        std::vector<TControl*> stack;
+        for (TControl* c : controls_)
+            if (c->Align() == pass && c->Visible()) stack.push_back(c);
+        auto edgeDistance = [pass, this](const TControl* c) {
+            switch (pass) {
+            case alTop: return c->Top();
+            case alBottom: return Height() - (c->Top() + c->Height());
+            case alLeft: return c->Left();
+            case alRight: return Width() - (c->Left() + c->Width());
+            default: return 0;
+            }
+        };
+        std::stable_sort(stack.begin(), stack.end(),
+                         [&](const TControl* a, const TControl* b) { return edgeDistance(a) < edgeDistance(b); });
+        for (TControl* c : stack) {
             int w = c->Width(), h = c->Height();
             switch (pass) {
             case alTop: c->SetBounds(left, top, right - left, h); top += h; break;
