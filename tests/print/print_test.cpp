@@ -8,8 +8,8 @@
 
 #include <vcl/Printers.hpp>
 
-#include "../paint/paint_fixture.hpp"
-#include "../print/test_spooler.hpp"
+#include "paint/paint_fixture.hpp"
+#include "test_spooler.hpp"
 #include "support/allocation_counter.hpp"
 
 namespace fs = std::filesystem;
