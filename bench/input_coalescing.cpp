@@ -64,7 +64,7 @@ void MotionFlood(benchmark::State& state) {
         atEnd = x == kEndX && y == kEndY;
         gl->Invalidate();
     };
-    gl->OnGLPaint([&](TObject*) { ++paints; });
+    gl->SetOnGLPaint([&](TObject*) { ++paints; });
     form->Show();
     const xdriver::XWindowId product = xdriver::XWindowOf(gl->Handle());
     // The raw client's window, beside the form.

@@ -40,7 +40,7 @@ struct FollowingTheMouse {
             seenX = x;
             gl->Invalidate();
         };
-        gl->OnGLPaint([this](TObject*) {
+        gl->SetOnGLPaint([this](TObject*) {
             const TColor c = ColorFor(seenX < 0 ? 0 : seenX);
             glClearColor((c & 0xFF) / 255.0f, (c >> 8 & 0xFF) / 255.0f, (c >> 16 & 0xFF) / 255.0f, 0.0f);
             glClear(GL_COLOR_BUFFER_BIT);

@@ -164,7 +164,7 @@ private:
     void PrintPicture() {
         TPrinter* printer = Printer();
         printer->SetTitle("Lumivane viewer");
-        Model->PrintScale(ps_PRINT_TO_FIT);
+        Model->SetPrintScale(ps_PRINT_TO_FIT);
         Model->Print();
         if (printer->PrinterIndex() == printer->FilePrinterIndex())
             std::printf("Printed the picture to %s\n", printer->FilePrinter().FileName.c_str());

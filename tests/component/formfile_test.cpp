@@ -73,7 +73,7 @@ TEST_F(FormFile, FreshControlWritesFlagsAndPixelsPerInchOnly) {
 
 TEST_F(FormFile, EmptiedFlagsAreNotWrittenAndComeBackAsConstructed) {
     TOpenGL* g = AddGL();
-    g->GLFlags(TGLFlags());
+    g->SetGLFlags(TGLFlags());
     FormObject tree = WriteComponentTree(form);
     EXPECT_EQ(tree.children[0].FindProperty("GLFlags"), nullptr);
     TForm* back = Reload(ffText);
@@ -85,7 +85,7 @@ TEST_F(FormFile, EmptiedFlagsAreNotWrittenAndComeBackAsConstructed) {
 
 TEST_F(FormFile, ZeroPixelsPerInchIsSavedAsTheScreensAndNeverComesBack) {
     TOpenGL* g = AddGL();
-    g->PixelsPerInch(0);
+    g->SetPixelsPerInch(0);
     Screen->PixelsPerInch = 120;  // the screen's value at the time of saving
     std::string text = WriteComponentToString(form, ffText);
     EXPECT_NE(text.find("PixelsPerInch = 120"), std::string::npos) << text;
@@ -98,13 +98,13 @@ TEST_F(FormFile, ZeroPixelsPerInchIsSavedAsTheScreensAndNeverComesBack) {
 
 TEST_F(FormFile, ChangedPropertiesRoundTripInBothEncodings) {
     TOpenGL* g = AddGL();
-    g->GLColorBits(16);
-    g->GLDepthBits(24);
-    g->GLPixelType(pt_TYPE_COLORINDEX);
-    g->GLFlags(TGLFlags{f_DRAW_TO_WINDOW, f_SUPPORT_OPENGL, f_STEREO});
-    g->ColorUsedForBackground(true);
-    g->PrintScale(ps_PRINT_TO_FIT);
-    g->PixelsPerInch(300);
+    g->SetGLColorBits(16);
+    g->SetGLDepthBits(24);
+    g->SetGLPixelType(pt_TYPE_COLORINDEX);
+    g->SetGLFlags(TGLFlags{f_DRAW_TO_WINDOW, f_SUPPORT_OPENGL, f_STEREO});
+    g->SetColorUsedForBackground(true);
+    g->SetPrintScale(ps_PRINT_TO_FIT);
+    g->SetPixelsPerInch(300);
     g->SetBounds(8, 16, 400, 300);
     for (TFormFileEncoding enc : {ffText, ffBinary}) {
         TForm* back = Reload(enc);
@@ -218,8 +218,8 @@ TEST_F(FormFile, HandlersAreWrittenAndBoundByName) {
     g->SetParent(hf);
     TNotifyEvent paint;
     ASSERT_TRUE(hf->FindMethod("OpenGL1Paint", paint));
-    g->OnGLPaint(paint);
-    g->OnGLInit([](TObject*) {});  // bound in code: no name to write
+    g->SetOnGLPaint(paint);
+    g->SetOnGLInit([](TObject*) {});  // bound in code: no name to write
     std::string text = WriteComponentToString(hf, ffText);
     EXPECT_NE(text.find("OnGLPaint = OpenGL1Paint"), std::string::npos) << text;
     EXPECT_EQ(text.find("OnGLInit"), std::string::npos);

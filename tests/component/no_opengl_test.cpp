@@ -55,7 +55,7 @@ void ShowingAFormWithTOpenGLRaises(const Missing& m) {
     gl->SetParent(form);
     gl->SetBounds(0, 0, 64, 48);
     int inits = 0;
-    gl->OnGLInit([&inits](TObject*) { ++inits; });
+    gl->SetOnGLInit([&inits](TObject*) { ++inits; });
     try {
         form->Show();
         ADD_FAILURE() << "Show of a form with a TOpenGL went on without OpenGL";

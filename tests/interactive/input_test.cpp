@@ -60,7 +60,7 @@ public:
         panel2->SetTabOrder(2);
         disabled->SetEnabled(false);
         hidden->SetVisible(false);
-        gl->ColorUsedForBackground(true);
+        gl->SetColorUsedForBackground(true);
         gl->SetColor(clNavy);
 
         Watch(form);
@@ -132,7 +132,7 @@ private:
                 Add(name + " keydown " + std::to_string(key) + " " + ShiftText(s));
         };
         c->OnKeyPress = [this, name](TObject*, char& key) { Add(name + " keypress " + std::string(1, key)); };
-        if (c == gl) gl->OnGLPaint([this](TObject*) { ++painted; });
+        if (c == gl) gl->SetOnGLPaint([this](TObject*) { ++painted; });
     }
 };
 

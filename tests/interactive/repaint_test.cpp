@@ -41,9 +41,9 @@ protected:
         gl = new TOpenGL(form);
         gl->SetParent(form);
         gl->SetAlign(alClient);
-        gl->ColorUsedForBackground(true);
+        gl->SetColorUsedForBackground(true);
         gl->SetColor(kBackground);
-        gl->OnGLPaint([this](TObject* Sender) {
+        gl->SetOnGLPaint([this](TObject* Sender) {
             ++paints;
             DrawRedLeftHalf(Sender);
         });

@@ -22,7 +22,7 @@ int main() {
         gl->SetParent(form);
         gl->SetAlign(alClient);
         int frames = 0;
-        gl->OnGLPaint([&frames](TObject*) {
+        gl->SetOnGLPaint([&frames](TObject*) {
             glClearColor(static_cast<float>(frames % 60) / 60.0f, 0.3f, 0.6f, 0.0f);
             glClear(GL_COLOR_BUFFER_BIT);
             if (++frames == 10) {
