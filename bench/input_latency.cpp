@@ -36,10 +36,10 @@ struct FollowingTheMouse {
         gl = new TOpenGL(form);
         gl->SetParent(form);
         gl->SetAlign(alClient);
-        gl->OnMouseMove = [this](TObject*, TShiftState, int x, int) {
+        gl->SetOnMouseMove([this](TObject*, TShiftState, int x, int) {
             seenX = x;
             gl->Invalidate();
-        };
+        });
         gl->SetOnGLPaint([this](TObject*) {
             const TColor c = ColorFor(seenX < 0 ? 0 : seenX);
             glClearColor((c & 0xFF) / 255.0f, (c >> 8 & 0xFF) / 255.0f, (c >> 16 & 0xFF) / 255.0f, 0.0f);

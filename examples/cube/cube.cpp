@@ -100,7 +100,8 @@ static int RunCube(int argc, char** argv) {
     cube->SetOnGLInit(handler);
     form->FindMethod("CubePaint", handler);
     cube->SetOnGLPaint(handler);
-    form->FindMethod("CubeResize", cube->OnResize);
+    form->FindMethod("CubeResize", handler);
+    cube->SetOnResize(handler);
 
     form->Show();
     auto start = std::chrono::steady_clock::now();

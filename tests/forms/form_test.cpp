@@ -181,11 +181,11 @@ TEST_F(AppTest, ReleaseFreesTheFormOnceItsHandlersAreDone) {
     bool freed = false;
     TestForm* form = new TestForm(nullptr, &freed);
     form->SetBounds(0, 0, 100, 100);
-    form->OnClick = [&](TObject* sender) {
+    form->SetOnClick([&](TObject* sender) {
         static_cast<TForm*>(sender)->Release();
         EXPECT_FALSE(freed);
         static_cast<TForm*>(sender)->SetCaption("still here");
-    };
+    });
     form->Show();
     testsupport::InputFeed(form).Click(form, 10, 10);
     EXPECT_TRUE(freed);
@@ -199,7 +199,7 @@ public:
         AppTest::SetUp();
         owner = new TForm(nullptr);
         owner->SetBounds(0, 0, 300, 200);
-        owner->OnClick = [this](TObject*) { life.log.push_back("owner click"); };
+        owner->SetOnClick([this](TObject*) { life.log.push_back("owner click"); });
         owner->Show();
         modal = new TestForm(nullptr, &freed);
         modal->SetBounds(400, 0, 200, 100);

@@ -51,15 +51,20 @@ TEST_F(AppTest, TheNewFormPropertiesAndATimerRoundTrip) {
     timer->SetName("Timer1");
     timer->SetInterval(250);
     auto bind = [&](auto& event, const char* name) { ASSERT_TRUE(form->FindMethod(name, event)) << name; };
+    // Binds the form's method Name and sets it through Set, a setter of the form's events.
+    auto bindSet = [&](auto set, auto event, const char* name) {
+        ASSERT_TRUE(form->FindMethod(name, event)) << name;
+        (form.get()->*set)(event);
+    };
     bind(form->OnActivate, "FormActivate");
     bind(form->OnClose, "FormClose");
     bind(form->OnCloseQuery, "FormCloseQuery");
     bind(form->OnDeactivate, "FormDeactivate");
     bind(form->OnHide, "FormHide");
-    bind(form->OnKeyDown, "FormKeyDown");
-    bind(form->OnKeyPress, "FormKeyPress");
-    bind(form->OnKeyUp, "FormKeyUp");
-    bind(form->OnMouseWheel, "FormMouseWheel");
+    bindSet(&TForm::SetOnKeyDown, TKeyEvent(), "FormKeyDown");
+    bindSet(&TForm::SetOnKeyPress, TKeyPressEvent(), "FormKeyPress");
+    bindSet(&TForm::SetOnKeyUp, TKeyEvent(), "FormKeyUp");
+    bindSet(&TForm::SetOnMouseWheel, TMouseWheelEvent(), "FormMouseWheel");
     bind(form->OnShow, "FormShow");
     TNotifyEvent tick;
     bind(tick, "TimerTick");
@@ -89,8 +94,8 @@ TEST_F(AppTest, TheNewFormPropertiesAndATimerRoundTrip) {
         ASSERT_NE(back->ActiveControl(), nullptr);
         EXPECT_EQ(back->ActiveControl()->Name(), "Panel2");
         EXPECT_EQ(back->OnCloseQuery.MethodName(), "FormCloseQuery");
-        EXPECT_EQ(back->OnKeyPress.MethodName(), "FormKeyPress");
-        EXPECT_EQ(back->OnMouseWheel.MethodName(), "FormMouseWheel");
+        EXPECT_EQ(back->OnKeyPress().MethodName(), "FormKeyPress");
+        EXPECT_EQ(back->OnMouseWheel().MethodName(), "FormMouseWheel");
         auto* backTimer = dynamic_cast<TTimer*>(back->FindComponent("Timer1"));
         ASSERT_NE(backTimer, nullptr);
         EXPECT_EQ(backTimer->Interval(), 250u);

@@ -37,7 +37,7 @@ protected:
         ASSERT_TRUE(driver.Connected());
         form = new TForm(nullptr);
         form->SetBounds(60, 60, 320, 240);
-        form->OnResize = [this](TObject*) { ++formResizes; };
+        form->SetOnResize([this](TObject*) { ++formResizes; });
         gl = new TOpenGL(form);
         gl->SetParent(form);
         gl->SetAlign(alClient);

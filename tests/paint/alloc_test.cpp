@@ -12,7 +12,7 @@ namespace {
 
 TEST_F(PaintTest, SteadyStatePaintsAllocateNothing) {
     gl->SetOnGLPaint([](TObject*) { glClear(GL_DEPTH_BUFFER_BIT); });
-    gl->OnResize = [](TObject* s) { glViewport(0, 0, static_cast<TOpenGL*>(s)->Width(), 48); };
+    gl->SetOnResize([](TObject* s) { glViewport(0, 0, static_cast<TOpenGL*>(s)->Width(), 48); });
     Show();
     for (int i = 0; i < 10; ++i) gl->Repaint();
     long allocations;

@@ -38,7 +38,7 @@ TEST_P(BackgroundRule, PaintByPaint) {
     gl->SetColor(C);
     if (s.clearSetInOnResize) {
         TColor g = *s.clearSetInOnResize;
-        gl->OnResize = [g](TObject*) { SetClear(g); };
+        gl->SetOnResize([g](TObject*) { SetClear(g); });
     }
     Show();
     for (std::size_t i = 0; i < s.steps.size(); ++i) {

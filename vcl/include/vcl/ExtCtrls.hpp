@@ -59,7 +59,7 @@ public:
 protected:
     void Resize() override {
         TCustomPanel::Resize();
-        if (OnResize) OnResize(this);
+        if (OnResize()) OnResize()(this);
     }
 };
 
