@@ -169,7 +169,7 @@ TOpenGL::TOpenGL(TComponent* AOwner) : TCustomPanel(AOwner) {
     FGLDepthBits = 32;
     FGLFlags = TGLFlags();
     FGLPixelType = pt_TYPE_RGBA;
-    FPixelsPerInch = Screen->PixelsPerInch;
+    FPixelsPerInch = Screen->PixelsPerInch();
     FPrintScale = ps_PROPORTIONAL;
     FPixelFormatChanged = false;
     FPalette = nullptr;
@@ -228,7 +228,7 @@ void TOpenGL::SetGLPixelType(TGLPixelType Value) {
 }
 
 int TOpenGL::GetPixelsPerInch() const {
-    return FPixelsPerInch != 0 ? FPixelsPerInch : Screen->PixelsPerInch;
+    return FPixelsPerInch != 0 ? FPixelsPerInch : Screen->PixelsPerInch();
 }
 
 void TOpenGL::SetPixelsPerInch(int Value) {

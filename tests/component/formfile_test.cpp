@@ -22,7 +22,7 @@ protected:
     }
     void TearDown() override {
         delete form;
-        Screen->PixelsPerInch = 96;
+        Screen->SetPixelsPerInch(96);
     }
 
     TOpenGL* AddGL(const char* name = "OpenGL1") {
@@ -86,10 +86,10 @@ TEST_F(FormFile, EmptiedFlagsAreNotWrittenAndComeBackAsConstructed) {
 TEST_F(FormFile, ZeroPixelsPerInchIsSavedAsTheScreensAndNeverComesBack) {
     TOpenGL* g = AddGL();
     g->SetPixelsPerInch(0);
-    Screen->PixelsPerInch = 120;  // the screen's value at the time of saving
+    Screen->SetPixelsPerInch(120);  // the screen's value at the time of saving
     std::string text = WriteComponentToString(form, ffText);
     EXPECT_NE(text.find("PixelsPerInch = 120"), std::string::npos) << text;
-    Screen->PixelsPerInch = 96;
+    Screen->SetPixelsPerInch(96);
     auto* back = static_cast<TForm*>(ReadComponentFromString(text));
     auto* g2 = static_cast<TOpenGL*>(back->FindComponent("OpenGL1"));
     EXPECT_EQ(A::PixelsPerInchField(*g2), 120);

@@ -28,7 +28,7 @@ TEST(OpenGLModel, ConstructionDefaults) {
     EXPECT_EQ(g->GLDepthBits(), 32);
     EXPECT_EQ(g->GLFlags(), kDefaultFlags);
     EXPECT_EQ(g->GLPixelType(), pt_TYPE_RGBA);
-    EXPECT_EQ(A::PixelsPerInchField(*g), Screen->PixelsPerInch);
+    EXPECT_EQ(A::PixelsPerInchField(*g), Screen->PixelsPerInch());
     EXPECT_EQ(g->PrintScale(), ps_PROPORTIONAL);
     EXPECT_FALSE(A::PixelFormatChanged(*g));
     EXPECT_EQ(A::PFDFlags(*g), 0x25u);
@@ -146,7 +146,7 @@ TEST(OpenGLModel, PixelTypeSetterTranslatesAndMarks) {
 }
 
 TEST(OpenGLModel, PixelsPerInchRules) {
-    ASSERT_EQ(Screen->PixelsPerInch, 96);
+    ASSERT_EQ(Screen->PixelsPerInch(), 96);
     TOpenGL* g = new TOpenGL(nullptr);
     g->SetPixelsPerInch(0);  // differs from the effective 96: stored
     EXPECT_EQ(A::PixelsPerInchField(*g), 0);

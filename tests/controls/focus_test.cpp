@@ -197,7 +197,7 @@ TEST_F(FocusTest, SwitchingFormsKeepsEachFormsFocusedControl) {
     c2->SetFocus();
     log.Take();
     TForm* other = new TForm(nullptr);
-    other->OnActivate = [this](TObject*) { log.Add("Other activate"); };
+    other->SetOnActivate([this](TObject*) { log.Add("Other activate"); });
     other->Show();
     EXPECT_EQ(log.Take(), (Lines{"Form deactivate", "Other activate"}));
     EXPECT_FALSE(form->Active());

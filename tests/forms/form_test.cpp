@@ -37,18 +37,18 @@ struct Lifecycle {
     bool canClose = true;
     TCloseAction action = caHide;
     void Watch(TCustomForm* f) {
-        f->OnShow = [this](TObject*) { log.push_back("show"); };
-        f->OnHide = [this](TObject*) { log.push_back("hide"); };
-        f->OnActivate = [this](TObject*) { log.push_back("activate"); };
-        f->OnDeactivate = [this](TObject*) { log.push_back("deactivate"); };
-        f->OnCloseQuery = [this](TObject*, bool& can) {
+        f->SetOnShow([this](TObject*) { log.push_back("show"); });
+        f->SetOnHide([this](TObject*) { log.push_back("hide"); });
+        f->SetOnActivate([this](TObject*) { log.push_back("activate"); });
+        f->SetOnDeactivate([this](TObject*) { log.push_back("deactivate"); });
+        f->SetOnCloseQuery([this](TObject*, bool& can) {
             log.push_back("closequery");
             can = canClose;
-        };
-        f->OnClose = [this](TObject*, TCloseAction& a) {
+        });
+        f->SetOnClose([this](TObject*, TCloseAction& a) {
             log.push_back(std::string("close ") + (a == caHide ? "caHide" : "?"));
             a = action;
-        };
+        });
     }
     Lines Take() { return std::exchange(log, {}); }
 };
@@ -168,7 +168,7 @@ TEST_F(AppTest, ClosingTheMainFormEndsTheProgramWhateverTheAction) {
     TForm* main = nullptr;
     Application->CreateForm(main);  // the main form ...
     delete form;                     // ... and not this one, owned by the application but not made by CreateForm
-    main->OnClose = [](TObject*, TCloseAction& a) { a = caFree; };
+    main->SetOnClose([](TObject*, TCloseAction& a) { a = caFree; });
     Soon close([&] { main->Close(); });
     RunGuarded();
     EXPECT_TRUE(Application->Terminated());

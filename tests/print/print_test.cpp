@@ -62,9 +62,9 @@ TEST(PrintScaling, TableOfCases) {
     TOpenGL* g = new TOpenGL(nullptr);
     g->SetPixelsPerInch(0);
     int w, h;
-    Screen->PixelsPerInch = 120;
+    Screen->SetPixelsPerInch(120);
     A::PrintedSize(*g, 120, 240, 4800, 6600, 96, 96, w, h);
-    Screen->PixelsPerInch = 96;
+    Screen->SetPixelsPerInch(96);
     EXPECT_EQ(w, 96);
     EXPECT_EQ(h, 192);
     delete g;
