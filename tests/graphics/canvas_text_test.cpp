@@ -231,7 +231,7 @@ TEST(Font, SizeFollowsPixelsPerInch) {
     EXPECT_EQ(f.Color(), clWindowText);
     EXPECT_EQ(f.Charset(), DEFAULT_CHARSET);
     int changes = 0;
-    f.OnChange = [&](TObject*) { ++changes; };
+    f.SetOnChange([&](TObject*) { ++changes; });
     f.SetStyle({fsBold});
     f.SetStyle({fsBold});
     TFont other;

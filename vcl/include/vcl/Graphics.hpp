@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 #include "vcl/Classes.hpp"
 #include "vcl/System.hpp"
@@ -115,12 +116,16 @@ class TGraphicsObject : public TPersistent {
     VCL_DECLARE_CLASS(TGraphicsObject, TPersistent)
 
 public:
-    TNotifyEvent OnChange;
+    const TNotifyEvent& OnChange() const { return onChange_; }
+    void SetOnChange(TNotifyEvent Value) { onChange_ = std::move(Value); }
 
 protected:
     void Changed() {
-        if (OnChange) OnChange(this);
+        if (onChange_) onChange_(this);
     }
+
+private:
+    TNotifyEvent onChange_;
 };
 
 enum TBrushStyle { bsSolid, bsClear };

@@ -68,7 +68,7 @@ TClass TControl::StaticClass() {
 }
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner), font_(new TFont) {
-    font_->OnChange = [this](TObject*) { FontChanged(); };
+    font_->SetOnChange([this](TObject*) { FontChanged(); });
 }
 
 TControl::~TControl() {
