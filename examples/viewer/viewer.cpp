@@ -194,7 +194,7 @@ int main() {
         Application->CreateForm(ViewerForm);
         Application->Run();
     } catch (const EWindowSystemError& e) {
-        std::fprintf(stderr, "viewer: %s\n", e.Message.c_str());  // the display went away
+        std::fprintf(stderr, "viewer: %s\n", e.Message().c_str());  // the display went away
         return 1;
     } catch (const Exception& e) {
         Application->ShowException(e);

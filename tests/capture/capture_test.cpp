@@ -162,8 +162,8 @@ TEST_F(Capture, SavingToAnUnwritablePathRaisesThePlatformsError) {
         gl->SaveToFile(path);
         ADD_FAILURE() << "no error";
     } catch (const EFCreateError& e) {
-        EXPECT_NE(std::string(e.Message).find(path), std::string::npos) << e.Message;
-        EXPECT_NE(std::string(e.Message).find("No such file or directory"), std::string::npos) << e.Message;
+        EXPECT_NE(std::string(e.Message()).find(path), std::string::npos) << e.Message();
+        EXPECT_NE(std::string(e.Message()).find("No such file or directory"), std::string::npos) << e.Message();
     }
 }
 

@@ -180,7 +180,7 @@ TEST_F(FormFile, IntegersOutsideThePropertysTypeAreRefusedInBothEncodings) {
                 ReadComponentFromString(data, into);
                 EXPECT_EQ(*c.message, '\0') << c.line << (binary ? " (binary)" : " (text)") << " loaded";
             } catch (const EReadError& e) {
-                EXPECT_EQ(std::string(e.Message), std::string("Error reading ") + c.message)
+                EXPECT_EQ(std::string(e.Message()), std::string("Error reading ") + c.message)
                     << (binary ? "binary" : "text");
                 EXPECT_EQ(into->ComponentCount(), 0) << c.line;
             }
@@ -195,7 +195,7 @@ TEST_F(FormFile, ADeviceIsNoFormFile) {
         ReadComponentFile("/dev/zero");
         ADD_FAILURE() << "/dev/zero was read as a form";
     } catch (const EFOpenError& e) {
-        EXPECT_EQ(std::string(e.Message), "Cannot open file \"/dev/zero\". It is a character device, not a regular file");
+        EXPECT_EQ(std::string(e.Message()), "Cannot open file \"/dev/zero\". It is a character device, not a regular file");
     }
 }
 
@@ -252,7 +252,7 @@ TEST_F(FormFile, BadInputRaisesAndLeavesNothingBehind) {
             ReadComponentFromString(b.text, into);
             ADD_FAILURE() << "no error for " << b.text;
         } catch (const EReadError& e) {
-            EXPECT_NE(std::string(e.Message).find(b.mentions), std::string::npos) << e.Message;
+            EXPECT_NE(std::string(e.Message()).find(b.mentions), std::string::npos) << e.Message();
         }
         EXPECT_EQ(into->ComponentCount(), 0) << b.text;
         EXPECT_EQ(into->ControlCount(), 0) << b.text;

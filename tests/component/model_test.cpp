@@ -253,7 +253,7 @@ TEST(OpenGLModel, GenericAccessRefusesValuesOutsideThePropertysType) {
             SetOrdProp(g, c.prop, c.value);
             ADD_FAILURE() << c.prop << " took " << c.value;
         } catch (const EPropertyError& e) {
-            EXPECT_EQ(std::string(e.Message), c.message);
+            EXPECT_EQ(std::string(e.Message()), c.message);
         }
         EXPECT_EQ(GetOrdProp(g, c.prop), before) << c.prop;
     }

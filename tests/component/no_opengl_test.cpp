@@ -60,7 +60,7 @@ void ShowingAFormWithTOpenGLRaises(const Missing& m) {
         form->Show();
         ADD_FAILURE() << "Show of a form with a TOpenGL went on without OpenGL";
     } catch (const EOSError& e) {
-        const std::string message = e.Message;
+        const std::string message = e.Message();
         EXPECT_NE(message.find(m.reason), std::string::npos) << message;
         EXPECT_NE(message.find("libegl-mesa0"), std::string::npos) << message;
         EXPECT_NE(message.find("libgl1-mesa-dri"), std::string::npos) << message;

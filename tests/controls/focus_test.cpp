@@ -143,7 +143,7 @@ TEST_F(FocusTest, DisabledAndHiddenControlsCannotTakeTheFocus) {
             c->SetFocus();
             ADD_FAILURE() << c->Name() << " took the focus";
         } catch (const EInvalidOperation& e) {
-            EXPECT_EQ(e.Message, "Cannot focus a disabled or invisible window");
+            EXPECT_EQ(e.Message(), "Cannot focus a disabled or invisible window");
         }
         EXPECT_THROW(form->SetActiveControl(c), EInvalidOperation);
     }

@@ -128,7 +128,7 @@ TEST_F(AppTest, AnExceptionInTheLoopReachesOnExceptionAndTheLoopGoesOn) {
     Application->CreateForm(form);
     Lines seen;
     Application->SetOnException([&](TObject* sender, Exception& e) {
-        seen.push_back(std::string(e.Message) + (sender == Application ? " (from the application)" : ""));
+        seen.push_back(std::string(e.Message()) + (sender == Application ? " (from the application)" : ""));
     });
     int ticks = 0;
     std::unique_ptr<TTimer> timer(new TTimer(nullptr));
@@ -152,7 +152,7 @@ TEST_F(AppTest, AnExceptionFromOnIdleIsHandledToo) {
     Application->CreateForm(form);
     Lines seen;
     Application->SetOnException([&](TObject*, Exception& e) {
-        seen.push_back(e.Message);
+        seen.push_back(e.Message());
         Application->Terminate();
     });
     Application->SetOnIdle([](TObject*, bool&) { throw EInvalidOperation("idle failed"); });
@@ -208,7 +208,7 @@ TEST_F(AppTest, ALostWindowSystemEndsTheLoopWithEWindowSystemError) {
                 step();
                 ADD_FAILURE() << "the loop went on without its window system";
             } catch (const EWindowSystemError& e) {
-                EXPECT_EQ(e.Message, LostReason());
+                EXPECT_EQ(e.Message(), LostReason());
             }
         }
     }

@@ -249,7 +249,7 @@ TEST_F(SpoolerPrinting, ASpoolerThatIsDownGivesEPrinter) {
         gl->Print();
         ADD_FAILURE() << "no error";
     } catch (const EPrinter& e) {
-        EXPECT_NE(std::string(e.Message).find(spooler_->Queue()), std::string::npos) << e.Message;
+        EXPECT_NE(std::string(e.Message()).find(spooler_->Queue()), std::string::npos) << e.Message();
     }
     spooler_->UseInEnvironment();
     EXPECT_FALSE(Printer()->Printing());

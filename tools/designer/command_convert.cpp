@@ -23,7 +23,7 @@ int RunConvert(const Arguments& Args) {
     try {
         converted = toBinary ? vcl::ObjectTextToBinary(bytes) : vcl::ObjectBinaryToText(bytes);
     } catch (const vcl::Exception& e) {
-        throw DesignerError(in, e.Message);
+        throw DesignerError(in, e.Message());
     }
     ReplaceFile(out, converted);
     std::cout << in << " (" << (toBinary ? "text" : "binary") << ") -> " << out << " ("

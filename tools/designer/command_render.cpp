@@ -37,7 +37,7 @@ int RunRender(const Arguments& Args) {
         Surface picture = ComposeFormPicture(root);
         png = EncodePng(picture.get());
     } catch (const vcl::Exception& e) {
-        throw DesignerError(formPath, e.Message);
+        throw DesignerError(formPath, e.Message());
     } catch (const std::runtime_error& e) {
         throw DesignerError(formPath, e.what());
     }

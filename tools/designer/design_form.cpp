@@ -41,7 +41,7 @@ DesignForm::DesignForm(std::string Path) : path_(std::move(Path)) {
         vcl::ReadComponentTree(tree, root_.get());
     } catch (const vcl::Exception& e) {
         root_.reset();
-        throw DesignerError(path_, e.Message);
+        throw DesignerError(path_, e.Message());
     }
 }
 
@@ -59,7 +59,7 @@ std::string DesignForm::Serialize(vcl::FormEncoding Encoding) const {
         events_.ReattachTo(tree);
         return Encoding == vcl::FormEncoding::Binary ? vcl::WriteFormBinary(tree) : vcl::WriteFormText(tree);
     } catch (const vcl::Exception& e) {
-        throw DesignerError(path_, e.Message);
+        throw DesignerError(path_, e.Message());
     }
 }
 

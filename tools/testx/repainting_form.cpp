@@ -35,10 +35,10 @@ int main() {
         timer->SetOnTimer([gl](TObject*) { gl->Repaint(); });
         Application->Run();
     } catch (const EWindowSystemError& e) {
-        std::fprintf(stderr, "lumivane-interactive: %s\n", e.Message.c_str());
+        std::fprintf(stderr, "lumivane-interactive: %s\n", e.Message().c_str());
         return 1;
     } catch (const Exception& e) {
-        std::fprintf(stderr, "lumivane-interactive: %s\n", e.Message.c_str());
+        std::fprintf(stderr, "lumivane-interactive: %s\n", e.Message().c_str());
         return 1;
     }
     return 0;
