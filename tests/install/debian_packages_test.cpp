@@ -37,8 +37,9 @@ protected:
         fs::remove_all(root_);
         fs::create_directories(root_ / "debs");
         sysroot_ = root_ / "sysroot";
-        runtime_ = root_ / "debs" / ("lumivane_" + kVersion + "_amd64.deb");
-        dev_ = root_ / "debs" / ("lumivane-dev_" + kVersion + "_amd64.deb");
+        const std::string arch = Output("dpkg --print-architecture");
+        runtime_ = root_ / "debs" / ("lumivane_" + kVersion + "_" + arch + ".deb");
+        dev_ = root_ / "debs" / ("lumivane-dev_" + kVersion + "_" + arch + ".deb");
         made_ = Shell("cpack --config '" LUMIVANE_BINARY_DIR "/CPackConfig.cmake' -G DEB -B '" +
                       (root_ / "debs").string() + "'") == 0 &&
                 fs::exists(runtime_) && fs::exists(dev_) &&
