@@ -49,9 +49,9 @@ struct Scene {
         gl = new TOpenGL(form);
         gl->SetParent(form);
         gl->SetBounds(0, 0, kW, kH);
-        gl->ColorUsedForBackground(true);
+        gl->SetColorUsedForBackground(true);
         gl->SetColor(0x00402010);
-        gl->OnGLPaint([](TObject*) {
+        gl->SetOnGLPaint([](TObject*) {
             glViewport(0, 0, kW, kH);
             glMatrixMode(GL_PROJECTION);
             glLoadIdentity();
@@ -140,7 +140,7 @@ void Print(benchmark::State& state) {
     TPrinter* printer = Printer();
     printer->SetFilePrinter(TFilePrinterSetup{pdf, 600, 600, kPageW, kPageH});
     printer->SetPrinterIndex(printer->FilePrinterIndex());
-    s.gl->PrintScale(ps_PRINT_TO_FIT);
+    s.gl->SetPrintScale(ps_PRINT_TO_FIT);
     // The same pixels as the printed DIB, as a cairo image.
     cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kW, kH);
     {

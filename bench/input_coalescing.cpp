@@ -61,12 +61,12 @@ void MotionFlood(benchmark::State& state) {
     gl->SetAlign(alClient);
     long mouseMoves = 0, paints = 0;
     bool atEnd = false;
-    gl->OnMouseMove = [&](TObject*, TShiftState, int x, int y) {
+    gl->SetOnMouseMove([&](TObject*, TShiftState, int x, int y) {
         ++mouseMoves;
         atEnd = x == kEndX && y == kEndY;
         gl->Invalidate();
-    };
-    gl->OnGLPaint([&](TObject*) { ++paints; });
+    });
+    gl->SetOnGLPaint([&](TObject*) { ++paints; });
     form->Show();
     const xdriver::XWindowId product = xdriver::XWindowOf(gl->Handle());
     // The raw client's window, beside the form.

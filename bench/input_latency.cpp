@@ -38,11 +38,11 @@ struct FollowingTheMouse {
         gl = new TOpenGL(form);
         gl->SetParent(form);
         gl->SetAlign(alClient);
-        gl->OnMouseMove = [this](TObject*, TShiftState, int x, int) {
+        gl->SetOnMouseMove([this](TObject*, TShiftState, int x, int) {
             seenX = x;
             gl->Invalidate();
-        };
-        gl->OnGLPaint([this](TObject*) {
+        });
+        gl->SetOnGLPaint([this](TObject*) {
             const TColor c = ColorFor(seenX < 0 ? 0 : seenX);
             glClearColor((c & 0xFF) / 255.0f, (c >> 8 & 0xFF) / 255.0f, (c >> 16 & 0xFF) / 255.0f, 0.0f);
             glClear(GL_COLOR_BUFFER_BIT);

@@ -28,7 +28,7 @@ void PaintCycle(benchmark::State& state) {
     TOpenGL* gl = new TOpenGL(form);
     gl->SetParent(form);
     gl->SetBounds(0, 0, w, h);
-    gl->ColorUsedForBackground(true);
+    gl->SetColorUsedForBackground(true);
     gl->SetColor(0x00336699);
     form->Show();
     gl->Repaint();

@@ -70,7 +70,7 @@ void Cycle(int cycle, const std::string& folder, bool print) {
         gl->SetName("OpenGL" + std::to_string(i + 1));
         gl->SetParent(form);
         gl->SetBounds(8 * i, 6 * i, 64 + 4 * i, 48 + 3 * i);
-        gl->ColorUsedForBackground(i % 2 == 0);
+        gl->SetColorUsedForBackground(i % 2 == 0);
         gl->SetColor(static_cast<TColor>(0x102030 * (i + 1)));
         gls.push_back(gl);
     }
@@ -83,7 +83,7 @@ void Cycle(int cycle, const std::string& folder, bool print) {
     for (TOpenGL* gl : gls) delete gl->GetOpenGLBmp();
     gls.front()->SaveToFile(folder + "/soak.bmp");
     if (print) {
-        gls.back()->PrintScale(ps_PRINT_TO_FIT);
+        gls.back()->SetPrintScale(ps_PRINT_TO_FIT);
         gls.back()->Print();
     }
     const std::string path = folder + "/soak.dfm";

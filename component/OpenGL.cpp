@@ -169,7 +169,7 @@ TOpenGL::TOpenGL(TComponent* AOwner) : TCustomPanel(AOwner) {
     FGLDepthBits = 32;
     FGLFlags = TGLFlags();
     FGLPixelType = pt_TYPE_RGBA;
-    FPixelsPerInch = Screen->PixelsPerInch;
+    FPixelsPerInch = Screen->PixelsPerInch();
     FPrintScale = ps_PROPORTIONAL;
     FPixelFormatChanged = false;
     FPalette = nullptr;
@@ -228,7 +228,7 @@ void TOpenGL::SetGLPixelType(TGLPixelType Value) {
 }
 
 int TOpenGL::GetPixelsPerInch() const {
-    return FPixelsPerInch != 0 ? FPixelsPerInch : Screen->PixelsPerInch;
+    return FPixelsPerInch != 0 ? FPixelsPerInch : Screen->PixelsPerInch();
 }
 
 void TOpenGL::SetPixelsPerInch(int Value) {
@@ -357,7 +357,7 @@ void TOpenGL::Paint() {
     if (wglGetCurrentContext() != FGLRC) wglMakeCurrent(FDC, FGLRC);
 
     // The application's place for viewport and projection, with this control's context current.
-    if (OnResize) OnResize(this);
+    if (OnResize()) OnResize()(this);
 
     // Without a context of its own the read yields nothing; it then counts as black.
     GLfloat clear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
@@ -385,7 +385,7 @@ void TOpenGL::Paint() {
 
 void TOpenGL::Resize() {
     TCustomPanel::Resize();
-    if (OnResize) OnResize(this);
+    if (OnResize()) OnResize()(this);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -61,14 +61,7 @@ private:
     TNotifyEvent FOnGLPaint;
     TNotifyEvent FOnGLInit;
 
-    void SetColorUsedForBackground(bool Value);
-    void SetGLColorBits(short Value);
-    void SetGLDepthBits(short Value);
-    void SetGLFlags(TGLFlags Value);
-    void SetGLPixelType(TGLPixelType Value);
     int GetPixelsPerInch() const;
-    void SetPixelsPerInch(int Value);
-    void SetPrintScale(TGLPrintScale Value);
 
     void ConvertFlags();
     void ConvertPixelType();
@@ -104,27 +97,28 @@ public:
     // Prints the current picture on one page of the selected printer, scaled by PrintScale.
     void Print();
 
-    // Published properties (read accessors; the setters above are private, as the framework
-    // declares them, and are reached through the type information and the public Set* below).
+    // Published properties, the framework's way: read X(), write SetX(Value); events too
+    // (OnGLPaint() reads the handler, SetOnGLPaint(h) sets it). Form files reach the same
+    // accessors through the type information.
     bool ColorUsedForBackground() const { return FColorUsedForBackground; }
+    void SetColorUsedForBackground(bool Value);
     short GLColorBits() const { return FGLColorBits; }
+    void SetGLColorBits(short Value);
     short GLDepthBits() const { return FGLDepthBits; }
+    void SetGLDepthBits(short Value);
     TGLFlags GLFlags() const { return FGLFlags; }
+    void SetGLFlags(TGLFlags Value);
     TGLPixelType GLPixelType() const { return FGLPixelType; }
+    void SetGLPixelType(TGLPixelType Value);
+    // The stored value, or the screen's resolution while it is 0.
     int PixelsPerInch() const { return GetPixelsPerInch(); }
+    void SetPixelsPerInch(int Value);
     TGLPrintScale PrintScale() const { return FPrintScale; }
+    void SetPrintScale(TGLPrintScale Value);
     const TNotifyEvent& OnGLPaint() const { return FOnGLPaint; }
+    void SetOnGLPaint(TNotifyEvent Value) { FOnGLPaint = std::move(Value); }
     const TNotifyEvent& OnGLInit() const { return FOnGLInit; }
-
-    void ColorUsedForBackground(bool Value) { SetColorUsedForBackground(Value); }
-    void GLColorBits(short Value) { SetGLColorBits(Value); }
-    void GLDepthBits(short Value) { SetGLDepthBits(Value); }
-    void GLFlags(TGLFlags Value) { SetGLFlags(Value); }
-    void GLPixelType(TGLPixelType Value) { SetGLPixelType(Value); }
-    void PixelsPerInch(int Value) { SetPixelsPerInch(Value); }
-    void PrintScale(TGLPrintScale Value) { SetPrintScale(Value); }
-    void OnGLPaint(TNotifyEvent Value) { FOnGLPaint = std::move(Value); }
-    void OnGLInit(TNotifyEvent Value) { FOnGLInit = std::move(Value); }
+    void SetOnGLInit(TNotifyEvent Value) { FOnGLInit = std::move(Value); }
 };
 
 // Puts TOpenGL on the designer's palette page "Ombrix". The designer calls it when it loads the

@@ -95,14 +95,15 @@ static int RunCube(int argc, char** argv) {
     cube->SetName("Cube");
     cube->SetParent(form);
     cube->SetAlign(alClient);
-    cube->ColorUsedForBackground(true);
+    cube->SetColorUsedForBackground(true);
     cube->SetColor(clNavy);
     TNotifyEvent handler;
     form->FindMethod("CubeInit", handler);
-    cube->OnGLInit(handler);
+    cube->SetOnGLInit(handler);
     form->FindMethod("CubePaint", handler);
-    cube->OnGLPaint(handler);
-    form->FindMethod("CubeResize", cube->OnResize);
+    cube->SetOnGLPaint(handler);
+    form->FindMethod("CubeResize", handler);
+    cube->SetOnResize(handler);
 
     form->Show();
     auto start = std::chrono::steady_clock::now();
@@ -135,7 +136,7 @@ static int RunCube(int argc, char** argv) {
         printer->SetFilePrinter(setup);
     }
     printer->SetTitle("Lumivane cube");
-    cube->PrintScale(ps_PRINT_TO_FIT);
+    cube->SetPrintScale(ps_PRINT_TO_FIT);
     cube->Print();
     if (toFile) std::printf("Printed the picture to %s\n", printer->FilePrinter().FileName.c_str());
     else std::printf("Printed the picture on %s\n", printer->Printers()[printer->PrinterIndex()].c_str());

@@ -190,7 +190,7 @@ private:
     void PrintPicture() {
         TPrinter* printer = Printer();
         printer->SetTitle("Lumivane viewer");
-        Model->PrintScale(ps_PRINT_TO_FIT);
+        Model->SetPrintScale(ps_PRINT_TO_FIT);
         Model->Print();
         if (printer->PrinterIndex() == printer->FilePrinterIndex())
             std::printf("Printed the picture to %s\n", printer->FilePrinter().FileName.c_str());
@@ -220,7 +220,7 @@ int main() {
         Application->CreateForm(ViewerForm);
         Application->Run();
     } catch (const EWindowSystemError& e) {
-        std::fprintf(stderr, "viewer: %s\n", e.Message.c_str());  // the display went away
+        std::fprintf(stderr, "viewer: %s\n", e.Message().c_str());  // the display went away
         return 1;
     } catch (const Exception& e) {
         Application->ShowException(e);

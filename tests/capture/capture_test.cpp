@@ -22,9 +22,9 @@ class Capture : public PaintTest {
 protected:
     void SetUp() override {
         PaintTest::SetUp();
-        gl->ColorUsedForBackground(true);
+        gl->SetColorUsedForBackground(true);
         gl->SetColor(kBackground);
-        gl->OnGLPaint([this](TObject* s) {
+        gl->SetOnGLPaint([this](TObject* s) {
             ++paints;
             DrawRedLeftHalf(s);
         });
@@ -93,7 +93,7 @@ TEST_F(Capture, WindowPixelsReadInEitherRowOrder) {
     auto rowColour = [](int top) {  // 0x00RRGGBB of the row `top` rows from the top
         return static_cast<std::uint32_t>((top & 0xFF) << 16 | (255 - top % 256) << 8 | ((top / 256) * 0x40 + 0x10));
     };
-    gl->OnGLPaint([&](TObject*) {
+    gl->SetOnGLPaint([&](TObject*) {
         glViewport(0, 0, W, H);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
@@ -130,7 +130,7 @@ TEST_F(Capture, TwoCapturesAreIndependent) {
 }
 
 TEST_F(Capture, AFailingPaintGivesNoBitmapAndSavesNothing) {
-    gl->OnGLPaint([](TObject*) { throw Exception("drawing failed"); });
+    gl->SetOnGLPaint([](TObject*) { throw Exception("drawing failed"); });
     EXPECT_EQ(gl->GetOpenGLBmp(), nullptr);
     fs::path out = dir / "never.bmp";
     gl->SaveToFile(out.string());
@@ -162,8 +162,8 @@ TEST_F(Capture, SavingToAnUnwritablePathRaisesThePlatformsError) {
         gl->SaveToFile(path);
         ADD_FAILURE() << "no error";
     } catch (const EFCreateError& e) {
-        EXPECT_NE(std::string(e.Message).find(path), std::string::npos) << e.Message;
-        EXPECT_NE(std::string(e.Message).find("No such file or directory"), std::string::npos) << e.Message;
+        EXPECT_NE(std::string(e.Message()).find(path), std::string::npos) << e.Message();
+        EXPECT_NE(std::string(e.Message()).find("No such file or directory"), std::string::npos) << e.Message();
     }
 }
 

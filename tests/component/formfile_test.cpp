@@ -22,7 +22,7 @@ protected:
     }
     void TearDown() override {
         delete form;
-        Screen->PixelsPerInch = 96;
+        Screen->SetPixelsPerInch(96);
     }
 
     TOpenGL* AddGL(const char* name = "OpenGL1") {
@@ -73,7 +73,7 @@ TEST_F(FormFile, FreshControlWritesFlagsAndPixelsPerInchOnly) {
 
 TEST_F(FormFile, EmptiedFlagsAreNotWrittenAndComeBackAsConstructed) {
     TOpenGL* g = AddGL();
-    g->GLFlags(TGLFlags());
+    g->SetGLFlags(TGLFlags());
     FormObject tree = WriteComponentTree(form);
     EXPECT_EQ(tree.children[0].FindProperty("GLFlags"), nullptr);
     TForm* back = Reload(ffText);
@@ -85,11 +85,11 @@ TEST_F(FormFile, EmptiedFlagsAreNotWrittenAndComeBackAsConstructed) {
 
 TEST_F(FormFile, ZeroPixelsPerInchIsSavedAsTheScreensAndNeverComesBack) {
     TOpenGL* g = AddGL();
-    g->PixelsPerInch(0);
-    Screen->PixelsPerInch = 120;  // the screen's value at the time of saving
+    g->SetPixelsPerInch(0);
+    Screen->SetPixelsPerInch(120);  // the screen's value at the time of saving
     std::string text = WriteComponentToString(form, ffText);
     EXPECT_NE(text.find("PixelsPerInch = 120"), std::string::npos) << text;
-    Screen->PixelsPerInch = 96;
+    Screen->SetPixelsPerInch(96);
     auto* back = static_cast<TForm*>(ReadComponentFromString(text));
     auto* g2 = static_cast<TOpenGL*>(back->FindComponent("OpenGL1"));
     EXPECT_EQ(A::PixelsPerInchField(*g2), 120);
@@ -98,13 +98,13 @@ TEST_F(FormFile, ZeroPixelsPerInchIsSavedAsTheScreensAndNeverComesBack) {
 
 TEST_F(FormFile, ChangedPropertiesRoundTripInBothEncodings) {
     TOpenGL* g = AddGL();
-    g->GLColorBits(16);
-    g->GLDepthBits(24);
-    g->GLPixelType(pt_TYPE_COLORINDEX);
-    g->GLFlags(TGLFlags{f_DRAW_TO_WINDOW, f_SUPPORT_OPENGL, f_STEREO});
-    g->ColorUsedForBackground(true);
-    g->PrintScale(ps_PRINT_TO_FIT);
-    g->PixelsPerInch(300);
+    g->SetGLColorBits(16);
+    g->SetGLDepthBits(24);
+    g->SetGLPixelType(pt_TYPE_COLORINDEX);
+    g->SetGLFlags(TGLFlags{f_DRAW_TO_WINDOW, f_SUPPORT_OPENGL, f_STEREO});
+    g->SetColorUsedForBackground(true);
+    g->SetPrintScale(ps_PRINT_TO_FIT);
+    g->SetPixelsPerInch(300);
     g->SetBounds(8, 16, 400, 300);
     for (TFormFileEncoding enc : {ffText, ffBinary}) {
         TForm* back = Reload(enc);
@@ -180,7 +180,7 @@ TEST_F(FormFile, IntegersOutsideThePropertysTypeAreRefusedInBothEncodings) {
                 ReadComponentFromString(data, into);
                 EXPECT_EQ(*c.message, '\0') << c.line << (binary ? " (binary)" : " (text)") << " loaded";
             } catch (const EReadError& e) {
-                EXPECT_EQ(std::string(e.Message), std::string("Error reading ") + c.message)
+                EXPECT_EQ(std::string(e.Message()), std::string("Error reading ") + c.message)
                     << (binary ? "binary" : "text");
                 EXPECT_EQ(into->ComponentCount(), 0) << c.line;
             }
@@ -195,7 +195,7 @@ TEST_F(FormFile, ADeviceIsNoFormFile) {
         ReadComponentFile("/dev/zero");
         ADD_FAILURE() << "/dev/zero was read as a form";
     } catch (const EFOpenError& e) {
-        EXPECT_EQ(std::string(e.Message), "Cannot open file \"/dev/zero\". It is a character device, not a regular file");
+        EXPECT_EQ(std::string(e.Message()), "Cannot open file \"/dev/zero\". It is a character device, not a regular file");
     }
 }
 
@@ -218,8 +218,8 @@ TEST_F(FormFile, HandlersAreWrittenAndBoundByName) {
     g->SetParent(hf);
     TNotifyEvent paint;
     ASSERT_TRUE(hf->FindMethod("OpenGL1Paint", paint));
-    g->OnGLPaint(paint);
-    g->OnGLInit([](TObject*) {});  // bound in code: no name to write
+    g->SetOnGLPaint(paint);
+    g->SetOnGLInit([](TObject*) {});  // bound in code: no name to write
     std::string text = WriteComponentToString(hf, ffText);
     EXPECT_NE(text.find("OnGLPaint = OpenGL1Paint"), std::string::npos) << text;
     EXPECT_EQ(text.find("OnGLInit"), std::string::npos);
@@ -252,7 +252,7 @@ TEST_F(FormFile, BadInputRaisesAndLeavesNothingBehind) {
             ReadComponentFromString(b.text, into);
             ADD_FAILURE() << "no error for " << b.text;
         } catch (const EReadError& e) {
-            EXPECT_NE(std::string(e.Message).find(b.mentions), std::string::npos) << e.Message;
+            EXPECT_NE(std::string(e.Message()).find(b.mentions), std::string::npos) << e.Message();
         }
         EXPECT_EQ(into->ComponentCount(), 0) << b.text;
         EXPECT_EQ(into->ControlCount(), 0) << b.text;

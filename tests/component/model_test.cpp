@@ -28,7 +28,7 @@ TEST(OpenGLModel, ConstructionDefaults) {
     EXPECT_EQ(g->GLDepthBits(), 32);
     EXPECT_EQ(g->GLFlags(), kDefaultFlags);
     EXPECT_EQ(g->GLPixelType(), pt_TYPE_RGBA);
-    EXPECT_EQ(A::PixelsPerInchField(*g), Screen->PixelsPerInch);
+    EXPECT_EQ(A::PixelsPerInchField(*g), Screen->PixelsPerInch());
     EXPECT_EQ(g->PrintScale(), ps_PROPORTIONAL);
     EXPECT_FALSE(A::PixelFormatChanged(*g));
     EXPECT_EQ(A::PFDFlags(*g), 0x25u);
@@ -94,8 +94,8 @@ TEST(OpenGLModel, ColorAndDepthBitsAcceptZeroTo255) {
     for (bool depth : {false, true}) {
         for (const BitsCase& c : cases) {
             CountingGL* g = new CountingGL(nullptr);
-            if (depth) g->GLDepthBits(c.value);
-            else g->GLColorBits(c.value);
+            if (depth) g->SetGLDepthBits(c.value);
+            else g->SetGLColorBits(c.value);
             short now = depth ? g->GLDepthBits() : g->GLColorBits();
             SCOPED_TRACE(::testing::Message() << (depth ? "GLDepthBits " : "GLColorBits ") << c.value);
             EXPECT_EQ(now, c.accepted ? c.value : 32);
@@ -109,14 +109,14 @@ TEST(OpenGLModel, ColorAndDepthBitsAcceptZeroTo255) {
 TEST(OpenGLModel, FlagsRejectGdiWithDoubleBuffer) {
     CountingGL* g = new CountingGL(nullptr);
     TGLFlags bad{f_SUPPORT_GDI, f_DOUBLEBUFFER, f_DRAW_TO_WINDOW};
-    g->GLFlags(bad);
+    g->SetGLFlags(bad);
     EXPECT_EQ(g->GLFlags(), kDefaultFlags);
     EXPECT_EQ(A::PFDFlags(*g), 0x25u);
     EXPECT_FALSE(A::PixelFormatChanged(*g));
     EXPECT_EQ(g->repaints, 0);
 
     TGLFlags good{f_SUPPORT_GDI, f_DRAW_TO_WINDOW};
-    g->GLFlags(good);
+    g->SetGLFlags(good);
     EXPECT_EQ(g->GLFlags(), good);
     EXPECT_EQ(A::PFDFlags(*g), 0x14u);
     EXPECT_TRUE(A::PixelFormatChanged(*g));
@@ -124,7 +124,7 @@ TEST(OpenGLModel, FlagsRejectGdiWithDoubleBuffer) {
 
     // The current value again: nothing at all, not even a repaint.
     A::SetPixelFormatChanged(*g, false);
-    g->GLFlags(good);
+    g->SetGLFlags(good);
     EXPECT_FALSE(A::PixelFormatChanged(*g));
     EXPECT_EQ(g->repaints, 1);
     delete g;
@@ -132,9 +132,9 @@ TEST(OpenGLModel, FlagsRejectGdiWithDoubleBuffer) {
 
 TEST(OpenGLModel, PixelTypeSetterTranslatesAndMarks) {
     CountingGL* g = new CountingGL(nullptr);
-    g->GLPixelType(pt_TYPE_RGBA);
+    g->SetGLPixelType(pt_TYPE_RGBA);
     EXPECT_EQ(g->repaints, 0);
-    g->GLPixelType(pt_TYPE_COLORINDEX);
+    g->SetGLPixelType(pt_TYPE_COLORINDEX);
     EXPECT_EQ(A::PFDPixelType(*g), 1);
     EXPECT_TRUE(A::PixelFormatChanged(*g));
     EXPECT_EQ(g->repaints, 1);
@@ -146,20 +146,20 @@ TEST(OpenGLModel, PixelTypeSetterTranslatesAndMarks) {
 }
 
 TEST(OpenGLModel, PixelsPerInchRules) {
-    ASSERT_EQ(Screen->PixelsPerInch, 96);
+    ASSERT_EQ(Screen->PixelsPerInch(), 96);
     TOpenGL* g = new TOpenGL(nullptr);
-    g->PixelsPerInch(0);  // differs from the effective 96: stored
+    g->SetPixelsPerInch(0);  // differs from the effective 96: stored
     EXPECT_EQ(A::PixelsPerInchField(*g), 0);
     EXPECT_EQ(g->PixelsPerInch(), 96);
-    g->PixelsPerInch(96);  // equals the effective value: ignored
+    g->SetPixelsPerInch(96);  // equals the effective value: ignored
     EXPECT_EQ(A::PixelsPerInchField(*g), 0);
-    g->PixelsPerInch(72);
+    g->SetPixelsPerInch(72);
     EXPECT_EQ(A::PixelsPerInchField(*g), 72);
-    g->PixelsPerInch(35);
+    g->SetPixelsPerInch(35);
     EXPECT_EQ(A::PixelsPerInchField(*g), 72);
-    g->PixelsPerInch(36);
+    g->SetPixelsPerInch(36);
     EXPECT_EQ(A::PixelsPerInchField(*g), 36);
-    g->PixelsPerInch(0);
+    g->SetPixelsPerInch(0);
     EXPECT_EQ(A::PixelsPerInchField(*g), 0);
     EXPECT_EQ(g->PixelsPerInch(), 96);
     delete g;
@@ -169,15 +169,15 @@ TEST(OpenGLModel, PixelsPerInchWhileLoading) {
     // While a form file is read, a field of 0 keeps its value; a field that holds a resolution takes
     // one from the file.
     TOpenGL* g = new TOpenGL(nullptr);
-    g->PixelsPerInch(0);
+    g->SetPixelsPerInch(0);
     g->BeginLoading();
-    g->PixelsPerInch(72);
+    g->SetPixelsPerInch(72);
     EXPECT_EQ(A::PixelsPerInchField(*g), 0);
     g->EndLoading();
-    g->PixelsPerInch(72);
+    g->SetPixelsPerInch(72);
     EXPECT_EQ(A::PixelsPerInchField(*g), 72);
     g->BeginLoading();
-    g->PixelsPerInch(144);
+    g->SetPixelsPerInch(144);
     EXPECT_EQ(A::PixelsPerInchField(*g), 144);
     g->EndLoading();
     delete g;
@@ -185,15 +185,15 @@ TEST(OpenGLModel, PixelsPerInchWhileLoading) {
 
 TEST(OpenGLModel, SettersThatNeverRepaint) {
     CountingGL* g = new CountingGL(nullptr);
-    g->PrintScale(ps_PRINT_TO_FIT);
+    g->SetPrintScale(ps_PRINT_TO_FIT);
     EXPECT_EQ(g->PrintScale(), ps_PRINT_TO_FIT);
-    g->PixelsPerInch(300);
+    g->SetPixelsPerInch(300);
     EXPECT_EQ(g->repaints, 0);
-    g->ColorUsedForBackground(true);
+    g->SetColorUsedForBackground(true);
     EXPECT_TRUE(g->ColorUsedForBackground());
     EXPECT_EQ(g->repaints, 1);
     EXPECT_FALSE(A::PixelFormatChanged(*g));
-    g->ColorUsedForBackground(true);
+    g->SetColorUsedForBackground(true);
     EXPECT_EQ(g->repaints, 1);
     delete g;
 }
@@ -253,7 +253,7 @@ TEST(OpenGLModel, GenericAccessRefusesValuesOutsideThePropertysType) {
             SetOrdProp(g, c.prop, c.value);
             ADD_FAILURE() << c.prop << " took " << c.value;
         } catch (const EPropertyError& e) {
-            EXPECT_EQ(std::string(e.Message), c.message);
+            EXPECT_EQ(std::string(e.Message()), c.message);
         }
         EXPECT_EQ(GetOrdProp(g, c.prop), before) << c.prop;
     }

@@ -57,12 +57,12 @@ void ShowingAFormWithTOpenGLRaises(const Missing& m) {
     gl->SetParent(form);
     gl->SetBounds(0, 0, 64, 48);
     int inits = 0;
-    gl->OnGLInit([&inits](TObject*) { ++inits; });
+    gl->SetOnGLInit([&inits](TObject*) { ++inits; });
     try {
         form->Show();
         ADD_FAILURE() << "Show of a form with a TOpenGL went on without OpenGL";
     } catch (const EOSError& e) {
-        const std::string message = e.Message;
+        const std::string message = e.Message();
         EXPECT_NE(message.find(m.reason), std::string::npos) << message;
         EXPECT_NE(message.find("libegl-mesa0"), std::string::npos) << message;
         EXPECT_NE(message.find("libgl1-mesa-dri"), std::string::npos) << message;

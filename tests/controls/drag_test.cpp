@@ -48,16 +48,16 @@ public:
         Target(a, [](int) { return false; });
         Target(b, [](int x) { return x < 40; });
         Target(c, [](int) { return false; });
-        a->OnStartDrag = [this](TObject*, TDragObject*&) { log.Add("A startdrag"); };
-        a->OnEndDrag = [this](TObject*, TObject* target, int x, int y) {
+        a->SetOnStartDrag([this](TObject*, TDragObject*&) { log.Add("A startdrag"); });
+        a->SetOnEndDrag([this](TObject*, TObject* target, int x, int y) {
             log.Add("A end " + NameOf(target) + " " + EventLog::Point(x, y));
-        };
-        a->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int x, int y) {
+        });
+        a->SetOnMouseDown([this](TObject*, TMouseButton, TShiftState, int x, int y) {
             log.Add("A down " + EventLog::Point(x, y));
             if (onDown) onDown();
-        };
-        a->OnClick = [this](TObject*) { log.Add("A click"); };
-        form->OnKeyDown = [this](TObject*, WORD& key, TShiftState) { log.Add("Form keydown " + std::to_string(key)); };
+        });
+        a->SetOnClick([this](TObject*) { log.Add("A click"); });
+        form->SetOnKeyDown([this](TObject*, WORD& key, TShiftState) { log.Add("Form keydown " + std::to_string(key)); });
         form->Show();
         Application->ProcessMessages();
     }
@@ -82,13 +82,13 @@ private:
 
     void Target(TControl* t, std::function<bool(int)> accepts) {
         std::string n = t->Name();
-        t->OnDragOver = [this, n, accepts](TObject*, TObject* source, int x, int y, TDragState s, bool& accept) {
+        t->SetOnDragOver([this, n, accepts](TObject*, TObject* source, int x, int y, TDragState s, bool& accept) {
             log.Add(n + " " + StateText(s) + " " + EventLog::Point(x, y) + " from " + NameOf(source));
             accept = accepts(x);
-        };
-        t->OnDragDrop = [this, n](TObject*, TObject* source, int x, int y) {
+        });
+        t->SetOnDragDrop([this, n](TObject*, TObject* source, int x, int y) {
             log.Add(n + " drop " + EventLog::Point(x, y) + " from " + NameOf(source));
-        };
+        });
     }
 };
 
@@ -236,9 +236,9 @@ TEST(DragObjects, OnStartDragMaySupplyTheDragObject) {
     std::vector<std::string> finished;
     parcel.log = &finished;
     DragFixture f;
-    f.a->OnStartDrag = [&parcel](TObject*, TDragObject*& object) { object = &parcel; };
+    f.a->SetOnStartDrag([&parcel](TObject*, TDragObject*& object) { object = &parcel; });
     TObject* seen = nullptr;
-    f.b->OnDragDrop = [&seen](TObject*, TObject* source, int, int) { seen = source; };
+    f.b->SetOnDragDrop([&seen](TObject*, TObject* source, int, int) { seen = source; });
     InputFeed in(f.form);
     in.Press(f.a, 10, 10);
     in.Move(f.b, 5, 5);

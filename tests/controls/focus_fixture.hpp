@@ -46,8 +46,8 @@ public:
         gl->SetTabStop(true);
         log.WatchFocus(gl);
         p2->SetTabOrder(0);
-        form->OnActivate = [this](TObject*) { log.Add("Form activate"); };
-        form->OnDeactivate = [this](TObject*) { log.Add("Form deactivate"); };
+        form->SetOnActivate([this](TObject*) { log.Add("Form activate"); });
+        form->SetOnDeactivate([this](TObject*) { log.Add("Form deactivate"); });
     }
     void TearDown() override { delete form; }
 

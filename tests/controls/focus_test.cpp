@@ -107,10 +107,10 @@ TEST_F(FocusTest, ExitAndEnterClimbOnlyToTheCommonParent) {
 // A handler that moves the focus elsewhere ends the chain it runs in: P1 is never entered.
 TEST_F(FocusTest, AnOnExitThatMovesTheFocusWins) {
     ShowQuietly();
-    p2->OnExit = [this](TObject*) {
+    p2->SetOnExit([this](TObject*) {
         log.Add("P2 exit");
         gl->SetFocus();
-    };
+    });
     p1->SetFocus();
     EXPECT_EQ(log.Take(), (Lines{"P2 exit", "GL enter"}));
     EXPECT_EQ(FocusedName(), "GL");
@@ -119,8 +119,8 @@ TEST_F(FocusTest, AnOnExitThatMovesTheFocusWins) {
 TEST_F(FocusTest, AClickFocusesATabStopControlBeforeItsMouseDown) {
     ShowQuietly();
     InputFeed in(form);
-    c2->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) { log.Add("C2 down"); };
-    gl->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) { log.Add("GL down"); };
+    c2->SetOnMouseDown([this](TObject*, TMouseButton, TShiftState, int, int) { log.Add("C2 down"); });
+    gl->SetOnMouseDown([this](TObject*, TMouseButton, TShiftState, int, int) { log.Add("GL down"); });
     in.Click(c2, 5, 5);
     EXPECT_EQ(log.Take(), (Lines{"P2 exit", "Box enter", "C2 enter", "C2 down"}));
     in.Pause();
@@ -143,7 +143,7 @@ TEST_F(FocusTest, DisabledAndHiddenControlsCannotTakeTheFocus) {
             c->SetFocus();
             ADD_FAILURE() << c->Name() << " took the focus";
         } catch (const EInvalidOperation& e) {
-            EXPECT_EQ(e.Message, "Cannot focus a disabled or invisible window");
+            EXPECT_EQ(e.Message(), "Cannot focus a disabled or invisible window");
         }
         EXPECT_THROW(form->SetActiveControl(c), EInvalidOperation);
     }
@@ -197,7 +197,7 @@ TEST_F(FocusTest, SwitchingFormsKeepsEachFormsFocusedControl) {
     c2->SetFocus();
     log.Take();
     TForm* other = new TForm(nullptr);
-    other->OnActivate = [this](TObject*) { log.Add("Other activate"); };
+    other->SetOnActivate([this](TObject*) { log.Add("Other activate"); });
     other->Show();
     EXPECT_EQ(log.Take(), (Lines{"Form deactivate", "Other activate"}));
     EXPECT_FALSE(form->Active());

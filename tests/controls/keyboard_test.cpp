@@ -76,24 +76,24 @@ const KeyCase kKeyCases[] = {
      {"P1 keydown 16 [shift]", "P1 keyup 16 []"}},
     {"PreviewConsumesTheKey", true,
      [](FocusTest& f, InputFeed& in) {
-         f.form->OnKeyDown = [&f](TObject*, WORD& key, TShiftState) {
+         f.form->SetOnKeyDown([&f](TObject*, WORD& key, TShiftState) {
              f.log.Add("Form keydown " + std::to_string(key) + " (consumed)");
              key = 0;
-         };
-         f.form->OnKeyPress = [&f](TObject*, char& key) {
+         });
+         f.form->SetOnKeyPress([&f](TObject*, char& key) {
              f.log.Add(std::string("Form keypress ") + key + " (made upper case)");
              key = static_cast<char>(std::toupper(static_cast<unsigned char>(key)));
-         };
+         });
          in.Type('B', U'b');
      },
      {"Form keydown 66 (consumed)", "Form keypress b (made upper case)", "P1 keypress B", "Form keyup 66 []",
       "P1 keyup 66 []"}},
     {"ControlConsumingItsKeyPress", false,
      [](FocusTest& f, InputFeed& in) {
-         f.p1->OnKeyPress = [&f](TObject*, char& key) {
+         f.p1->SetOnKeyPress([&f](TObject*, char& key) {
              f.log.Add(std::string("P1 keypress ") + key);
              key = 0;
-         };
+         });
          in.Type('Q', U'q');
      },
      {"P1 keydown 81 []", "P1 keypress q", "P1 keyup 81 []"}},

@@ -98,10 +98,10 @@ TEST(Windows, OnResizeOncePerPaintWithTheControlsContextAndFromResizeWithWhateve
     form->Show();
     int calls = 0;
     HGLRC seen = nullptr;
-    gl->OnResize = [&](TObject*) {
+    gl->SetOnResize([&](TObject*) {
         ++calls;
         seen = wglGetCurrentContext();
-    };
+    });
     gl->Repaint();
     EXPECT_EQ(calls, 1);
     HGLRC own = wglGetCurrentContext();
@@ -139,8 +139,8 @@ TEST(Windows, OnResizeRunsOncePerSizeChange) {
     gl->SetParent(form);
     form->Show();
     int panelResizes = 0, glResizes = 0;
-    panel->OnResize = [&](TObject*) { ++panelResizes; };
-    gl->OnResize = [&](TObject*) { ++glResizes; };
+    panel->SetOnResize([&](TObject*) { ++panelResizes; });
+    gl->SetOnResize([&](TObject*) { ++glResizes; });
 
     gl->SetBounds(0, 0, 50, 40);
     EXPECT_EQ(glResizes, 1);

@@ -22,8 +22,8 @@ public:
         Drain();
     }
     void TearDown() override {
-        Application->OnIdle = nullptr;
-        Application->OnException = nullptr;
+        Application->SetOnIdle(nullptr);
+        Application->SetOnException(nullptr);
         Drain();
         // A test that terminated the program leaves Terminated set. Run starts every loop afresh;
         // with no main form it returns at once, and the next test starts unterminated.

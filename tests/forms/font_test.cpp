@@ -132,7 +132,7 @@ TEST_F(AppTest, FontPropertiesReadFromText) {
             ReadComponentFromString(std::string("object Form1: TForm\n") + c.line + "end\n", bad.get());
             ADD_FAILURE() << c.line;
         } catch (const EReadError& e) {
-            EXPECT_NE(std::string(e.Message).find(c.message), std::string::npos) << e.Message;
+            EXPECT_NE(std::string(e.Message()).find(c.message), std::string::npos) << e.Message();
         }
     }
 }

@@ -37,18 +37,18 @@ struct Lifecycle {
     bool canClose = true;
     TCloseAction action = caHide;
     void Watch(TCustomForm* f) {
-        f->OnShow = [this](TObject*) { log.push_back("show"); };
-        f->OnHide = [this](TObject*) { log.push_back("hide"); };
-        f->OnActivate = [this](TObject*) { log.push_back("activate"); };
-        f->OnDeactivate = [this](TObject*) { log.push_back("deactivate"); };
-        f->OnCloseQuery = [this](TObject*, bool& can) {
+        f->SetOnShow([this](TObject*) { log.push_back("show"); });
+        f->SetOnHide([this](TObject*) { log.push_back("hide"); });
+        f->SetOnActivate([this](TObject*) { log.push_back("activate"); });
+        f->SetOnDeactivate([this](TObject*) { log.push_back("deactivate"); });
+        f->SetOnCloseQuery([this](TObject*, bool& can) {
             log.push_back("closequery");
             can = canClose;
-        };
-        f->OnClose = [this](TObject*, TCloseAction& a) {
+        });
+        f->SetOnClose([this](TObject*, TCloseAction& a) {
             log.push_back(std::string("close ") + (a == caHide ? "caHide" : "?"));
             a = action;
-        };
+        });
     }
     Lines Take() { return std::exchange(log, {}); }
 };
@@ -168,7 +168,7 @@ TEST_F(AppTest, ClosingTheMainFormEndsTheProgramWhateverTheAction) {
     TForm* main = nullptr;
     Application->CreateForm(main);  // the main form ...
     delete form;                     // ... and not this one, owned by the application but not made by CreateForm
-    main->OnClose = [](TObject*, TCloseAction& a) { a = caFree; };
+    main->SetOnClose([](TObject*, TCloseAction& a) { a = caFree; });
     Soon close([&] { main->Close(); });
     RunGuarded();
     EXPECT_TRUE(Application->Terminated());
@@ -181,11 +181,11 @@ TEST_F(AppTest, ReleaseFreesTheFormOnceItsHandlersAreDone) {
     bool freed = false;
     TestForm* form = new TestForm(nullptr, &freed);
     form->SetBounds(0, 0, 100, 100);
-    form->OnClick = [&](TObject* sender) {
+    form->SetOnClick([&](TObject* sender) {
         static_cast<TForm*>(sender)->Release();
         EXPECT_FALSE(freed);
         static_cast<TForm*>(sender)->SetCaption("still here");
-    };
+    });
     form->Show();
     testsupport::InputFeed(form).Click(form, 10, 10);
     EXPECT_TRUE(freed);
@@ -199,7 +199,7 @@ public:
         AppTest::SetUp();
         owner = new TForm(nullptr);
         owner->SetBounds(0, 0, 300, 200);
-        owner->OnClick = [this](TObject*) { life.log.push_back("owner click"); };
+        owner->SetOnClick([this](TObject*) { life.log.push_back("owner click"); });
         owner->Show();
         modal = new TestForm(nullptr, &freed);
         modal->SetBounds(400, 0, 200, 100);

@@ -48,8 +48,8 @@ TEST_F(AppTest, OnCloseQueryCanKeepTheMainFormOpen) {
     TForm* form = nullptr;
     Application->CreateForm(form);
     int queries = 0;
-    form->OnCloseQuery = [&](TObject*, bool& canClose) { canClose = ++queries > 1; };
-    form->OnClose = [&](TObject*, TCloseAction&) { EXPECT_EQ(queries, 2) << "OnClose after a refusal"; };
+    form->SetOnCloseQuery([&](TObject*, bool& canClose) { canClose = ++queries > 1; });
+    form->SetOnClose([&](TObject*, TCloseAction&) { EXPECT_EQ(queries, 2) << "OnClose after a refusal"; });
     std::unique_ptr<TTimer> closer(new TTimer(nullptr));
     closer->SetInterval(1);
     closer->SetOnTimer([&](TObject*) { form->Close(); });
@@ -78,12 +78,12 @@ TEST_F(AppTest, OnIdleWithDoneFalseIsCalledAgainAtOnce) {
     TForm* form = nullptr;
     Application->CreateForm(form);
     int calls = 0;
-    Application->OnIdle = [&](TObject* sender, bool& done) {
+    Application->SetOnIdle([&](TObject* sender, bool& done) {
         EXPECT_EQ(sender, Application);
         EXPECT_TRUE(done);  // true unless the handler says otherwise
         done = false;
         if (++calls == 200) Application->Terminate();
-    };
+    });
     RunGuarded();
     EXPECT_EQ(calls, 200);
     delete form;
@@ -96,7 +96,7 @@ TEST_F(AppTest, OnIdleWithDoneTrueWaitsForTheNextMessage) {
     Application->CreateForm(form);
     int idles = 0, ticks = 0;
     double cpuAtFirstTick = 0, cpuAtLastTick = 0;
-    Application->OnIdle = [&](TObject*, bool&) { ++idles; };
+    Application->SetOnIdle([&](TObject*, bool&) { ++idles; });
     std::unique_ptr<TTimer> timer(new TTimer(nullptr));
     timer->SetInterval(250);
     timer->SetOnTimer([&](TObject*) {
@@ -127,9 +127,9 @@ TEST_F(AppTest, AnExceptionInTheLoopReachesOnExceptionAndTheLoopGoesOn) {
     TForm* form = nullptr;
     Application->CreateForm(form);
     Lines seen;
-    Application->OnException = [&](TObject* sender, Exception& e) {
-        seen.push_back(std::string(e.Message) + (sender == Application ? " (from the application)" : ""));
-    };
+    Application->SetOnException([&](TObject* sender, Exception& e) {
+        seen.push_back(std::string(e.Message()) + (sender == Application ? " (from the application)" : ""));
+    });
     int ticks = 0;
     std::unique_ptr<TTimer> timer(new TTimer(nullptr));
     timer->SetInterval(1);
@@ -151,11 +151,11 @@ TEST_F(AppTest, AnExceptionFromOnIdleIsHandledToo) {
     TForm* form = nullptr;
     Application->CreateForm(form);
     Lines seen;
-    Application->OnException = [&](TObject*, Exception& e) {
-        seen.push_back(e.Message);
+    Application->SetOnException([&](TObject*, Exception& e) {
+        seen.push_back(e.Message());
         Application->Terminate();
-    };
-    Application->OnIdle = [](TObject*, bool&) { throw EInvalidOperation("idle failed"); };
+    });
+    Application->SetOnIdle([](TObject*, bool&) { throw EInvalidOperation("idle failed"); });
     RunGuarded();
     EXPECT_EQ(seen, (Lines{"idle failed"}));
     delete form;
@@ -199,7 +199,7 @@ TEST_F(AppTest, ALostWindowSystemEndsTheLoopWithEWindowSystemError) {
     Application->CreateForm(form);
     form->Show();
     bool handled = false;
-    Application->OnException = [&](TObject*, Exception&) { handled = true; };
+    Application->SetOnException([&](TObject*, Exception&) { handled = true; });
     {
         LostWindowSystem lost;
         for (auto step : {+[] { Application->ProcessMessages(); }, +[] { Application->HandleMessage(); },
@@ -208,7 +208,7 @@ TEST_F(AppTest, ALostWindowSystemEndsTheLoopWithEWindowSystemError) {
                 step();
                 ADD_FAILURE() << "the loop went on without its window system";
             } catch (const EWindowSystemError& e) {
-                EXPECT_EQ(e.Message, LostReason());
+                EXPECT_EQ(e.Message(), LostReason());
             }
         }
     }

@@ -50,7 +50,7 @@ const ControlCase kCases[] = {
          EXPECT_TRUE(b->Cancel() && b->Default());
          EXPECT_EQ(b->ModalResult(), mrCancel);
          EXPECT_FALSE(b->TabStop());
-         EXPECT_EQ(b->OnClick.MethodName(), "Clicked");
+         EXPECT_EQ(b->OnClick().MethodName(), "Clicked");
      }},
     {"CheckedBox",
      "  object CheckBox1: TCheckBox\n"
@@ -85,7 +85,7 @@ const ControlCase kCases[] = {
          EXPECT_TRUE(e->ReadOnly());
          EXPECT_FALSE(e->AutoSelect());
          EXPECT_EQ(e->BorderStyle(), bsNone);
-         EXPECT_EQ(e->OnChange.MethodName(), "Changed");
+         EXPECT_EQ(e->OnChange().MethodName(), "Changed");
      }},
     {"Panel",
      "  object Panel1: TPanel\n"

@@ -64,16 +64,21 @@ TEST_F(AppTest, TheNewFormPropertiesAndATimerRoundTrip) {
     timer->SetName("Timer1");
     timer->SetInterval(250);
     auto bind = [&](auto& event, const char* name) { ASSERT_TRUE(form->FindMethod(name, event)) << name; };
-    bind(form->OnActivate, "FormActivate");
-    bind(form->OnClose, "FormClose");
-    bind(form->OnCloseQuery, "FormCloseQuery");
-    bind(form->OnDeactivate, "FormDeactivate");
-    bind(form->OnHide, "FormHide");
-    bind(form->OnKeyDown, "FormKeyDown");
-    bind(form->OnKeyPress, "FormKeyPress");
-    bind(form->OnKeyUp, "FormKeyUp");
-    bind(form->OnMouseWheel, "FormMouseWheel");
-    bind(form->OnShow, "FormShow");
+    // Binds the form's method Name and sets it through Set, a setter of the form's events.
+    auto bindSet = [&](auto set, auto event, const char* name) {
+        ASSERT_TRUE(form->FindMethod(name, event)) << name;
+        (form.get()->*set)(event);
+    };
+    bindSet(&TForm::SetOnActivate, TNotifyEvent(), "FormActivate");
+    bindSet(&TForm::SetOnClose, TCloseEvent(), "FormClose");
+    bindSet(&TForm::SetOnCloseQuery, TCloseQueryEvent(), "FormCloseQuery");
+    bindSet(&TForm::SetOnDeactivate, TNotifyEvent(), "FormDeactivate");
+    bindSet(&TForm::SetOnHide, TNotifyEvent(), "FormHide");
+    bindSet(&TForm::SetOnKeyDown, TKeyEvent(), "FormKeyDown");
+    bindSet(&TForm::SetOnKeyPress, TKeyPressEvent(), "FormKeyPress");
+    bindSet(&TForm::SetOnKeyUp, TKeyEvent(), "FormKeyUp");
+    bindSet(&TForm::SetOnMouseWheel, TMouseWheelEvent(), "FormMouseWheel");
+    bindSet(&TForm::SetOnShow, TNotifyEvent(), "FormShow");
     TNotifyEvent tick;
     bind(tick, "TimerTick");
     timer->SetOnTimer(tick);
@@ -101,9 +106,9 @@ TEST_F(AppTest, TheNewFormPropertiesAndATimerRoundTrip) {
         EXPECT_EQ(back->Position(), poScreenCenter);
         ASSERT_NE(back->ActiveControl(), nullptr);
         EXPECT_EQ(back->ActiveControl()->Name(), "Panel2");
-        EXPECT_EQ(back->OnCloseQuery.MethodName(), "FormCloseQuery");
-        EXPECT_EQ(back->OnKeyPress.MethodName(), "FormKeyPress");
-        EXPECT_EQ(back->OnMouseWheel.MethodName(), "FormMouseWheel");
+        EXPECT_EQ(back->OnCloseQuery().MethodName(), "FormCloseQuery");
+        EXPECT_EQ(back->OnKeyPress().MethodName(), "FormKeyPress");
+        EXPECT_EQ(back->OnMouseWheel().MethodName(), "FormMouseWheel");
         auto* backTimer = dynamic_cast<TTimer*>(back->FindComponent("Timer1"));
         ASSERT_NE(backTimer, nullptr);
         EXPECT_EQ(backTimer->Interval(), 250u);

@@ -83,14 +83,14 @@ TEST(AtomicFile, UnwritablePathRaisesCreateErrorWithPathAndReason) {
         WriteString("/no/such/dir/x.bmp", "data");
         FAIL() << "no exception";
     } catch (const vcl::EFCreateError& e) {
-        EXPECT_EQ(e.Message, "Cannot create file \"/no/such/dir/x.bmp\". No such file or directory");
+        EXPECT_EQ(e.Message(), "Cannot create file \"/no/such/dir/x.bmp\". No such file or directory");
     }
     bmptest::TempDir dir;
     try {  // the target is a folder: the rename fails and the temporary goes
         WriteString(dir.Path(), "data");
         FAIL() << "no exception";
     } catch (const vcl::EFCreateError& e) {
-        EXPECT_NE(e.Message.find("Cannot create file \"" + dir.Path() + "\". "), std::string::npos) << e.Message;
+        EXPECT_NE(e.Message().find("Cannot create file \"" + dir.Path() + "\". "), std::string::npos) << e.Message();
     }
 }
 
@@ -112,7 +112,7 @@ TEST(AtomicFile, WriteFailingHalfWayKeepsTheOldFileAndRemovesTheTemporary) {
         try {
             WriteString(path, big);
         } catch (const vcl::EWriteError& e) {
-            code = e.Message == "Cannot write file \"" + path + "\". File too large" ? 0 : 3;
+            code = e.Message() == "Cannot write file \"" + path + "\". File too large" ? 0 : 3;
         } catch (...) {
             code = 4;
         }
@@ -174,7 +174,7 @@ protected:
         try {
             GetParam().write(path);
         } catch (const vcl::Exception& e) {
-            return e.Message.IsEmpty() ? "(an exception without a message)" : std::string(e.Message);
+            return e.Message().IsEmpty() ? "(an exception without a message)" : std::string(e.Message());
         }
         return {};
     }

@@ -213,7 +213,7 @@ TEST(Bitmap, FileErrorsNameTheFileAndTheReason) {
         b->SaveToFile("/no/such/dir/x.bmp");
         FAIL() << "saved";
     } catch (const EFCreateError& e) {
-        EXPECT_EQ(e.Message, "Cannot create file \"/no/such/dir/x.bmp\". No such file or directory");
+        EXPECT_EQ(e.Message(), "Cannot create file \"/no/such/dir/x.bmp\". No such file or directory");
     }
     TBitmap empty;
     bmptest::TempDir dir;

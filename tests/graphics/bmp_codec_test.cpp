@@ -152,8 +152,8 @@ TEST(BmpDecode, MalformedOrTruncatedFilesRaiseInvalidGraphicWithTheReason) {
             DecodeBmp(c.file.data(), c.file.size());
             ADD_FAILURE() << "decoded";
         } catch (const vcl::EInvalidGraphic& e) {
-            EXPECT_EQ(e.Message.rfind("Bitmap image is not valid: ", 0), 0u) << e.Message;
-            EXPECT_NE(e.Message.find(c.reason), std::string::npos) << e.Message;
+            EXPECT_EQ(e.Message().rfind("Bitmap image is not valid: ", 0), 0u) << e.Message();
+            EXPECT_NE(e.Message().find(c.reason), std::string::npos) << e.Message();
         }
     }
 }
@@ -178,7 +178,7 @@ TEST(BmpDecode, HugeClaimsAreRefusedBeforeAllocating) {
             DecodeBmp(file.data(), file.size());
             ADD_FAILURE() << "decoded";
         } catch (const vcl::EInvalidGraphic& e) {
-            EXPECT_NE(e.Message.find(h.reason), std::string::npos) << e.Message;
+            EXPECT_NE(e.Message().find(h.reason), std::string::npos) << e.Message();
         }
     }
 }

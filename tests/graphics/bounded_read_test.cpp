@@ -60,7 +60,7 @@ TEST(BoundedRead, FilesAreTakenUpToTheirCapAndNothingElseIsRead) {
             ReadBoundedFile(c.path, c.cap, "form file");
             ADD_FAILURE() << c.path << " was read";
         } catch (const vcl::EFOpenError& e) {
-            EXPECT_EQ(std::string(e.Message), "Cannot open file \"" + c.path + "\". " + c.message);
+            EXPECT_EQ(std::string(e.Message()), "Cannot open file \"" + c.path + "\". " + c.message);
         }
     }
 }
@@ -78,7 +78,7 @@ TEST(BoundedRead, AStreamGivesAtMostItsCapAndOneByteMoreTellsItIsOver) {
         ReadBoundedStream(endless, 100000, "bitmap");
         ADD_FAILURE() << "an endless stream was read to its end";
     } catch (const vcl::EReadError& e) {
-        EXPECT_EQ(std::string(e.Message), "Stream read error: more than the 100000 bytes cap for a bitmap");
+        EXPECT_EQ(std::string(e.Message()), "Stream read error: more than the 100000 bytes cap for a bitmap");
     }
     EXPECT_EQ(endless.handed, 100001);
     vcl::TMemoryStream exact;
@@ -104,7 +104,7 @@ TEST(BoundedRead, BitmapFilesOverTheDecodersCapOrNotRegularAreRefusedAtOnce) {
         } catch (const vcl::EFOpenError& e) {
             const std::string expected = path == sparse ? "It is 1074790401 bytes, over the 1025 MiB cap for a bitmap"
                                                         : "It is a character device, not a regular file";
-            EXPECT_EQ(std::string(e.Message), "Cannot open file \"" + path + "\". " + expected);
+            EXPECT_EQ(std::string(e.Message()), "Cannot open file \"" + path + "\". " + expected);
         }
         EXPECT_EQ(b.Width(), 3);
         EXPECT_EQ(b.Height(), 2);

@@ -210,28 +210,28 @@ TEST(CanvasText, FamiliesResolveThroughFontconfig) {
     EXPECT_LT(graphics::TextLayout(variable, "iiii").Extent().cx, graphics::TextLayout(variable, "WWWW").Extent().cx);
 }
 
-// Size and Height are one value, converted at Screen->PixelsPerInch.
+// Size and Height are one value, converted at Screen->PixelsPerInch().
 TEST(Font, SizeFollowsPixelsPerInch) {
-    const int saved = Screen->PixelsPerInch;
+    const int saved = Screen->PixelsPerInch();
     struct Case {
         int ppi, size, height;
     } cases[] = {{96, 8, -11}, {96, 10, -13}, {120, 8, -13}, {144, 12, -24}};
     for (const Case& c : cases) {
-        Screen->PixelsPerInch = c.ppi;
+        Screen->SetPixelsPerInch(c.ppi);
         TFont f;
         f.SetSize(c.size);
         EXPECT_EQ(f.Height(), c.height) << c.ppi << " " << c.size;
         f.SetHeight(c.height);
         EXPECT_EQ(f.Size(), c.size) << c.ppi << " " << c.height;
     }
-    Screen->PixelsPerInch = saved;
+    Screen->SetPixelsPerInch(saved);
     TFont f;  // the classic default
     EXPECT_EQ(f.Name(), "MS Sans Serif");
     EXPECT_EQ(f.Height(), -11);
     EXPECT_EQ(f.Color(), clWindowText);
     EXPECT_EQ(f.Charset(), DEFAULT_CHARSET);
     int changes = 0;
-    f.OnChange = [&](TObject*) { ++changes; };
+    f.SetOnChange([&](TObject*) { ++changes; });
     f.SetStyle({fsBold});
     f.SetStyle({fsBold});
     TFont other;

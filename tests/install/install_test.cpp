@@ -6,51 +6,16 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
+#include "install/install_support.hpp"
+
 namespace fs = std::filesystem;
+using namespace install_support;
 
 namespace {
-
-int Shell(const std::string& cmd) { return std::system((cmd + " >" + "/dev/null 2>&1").c_str()); }
-
-// What a command writes on stdout, without the last newline.
-std::string Output(const std::string& cmd) {
-    std::string text;
-    if (FILE* pipe = popen(cmd.c_str(), "r")) {
-        char buffer[4096];
-        while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
-        pclose(pipe);
-    }
-    if (!text.empty() && text.back() == '\n') text.pop_back();
-    return text;
-}
-
-// The first ```cpp block after the README's "## Using the control" heading, made a program: its
-// #include lines stay at file scope, every other line becomes the body of main. Empty when the
-// README has no such block.
-std::string ReadmeSnippetProgram() {
-    std::ifstream readme(LUMIVANE_SOURCE_DIR "/README.md");
-    std::string line, includes, body;
-    bool inSection = false, inBlock = false;
-    while (std::getline(readme, line)) {
-        if (!inSection) {
-            inSection = line == "## Using the control";
-        } else if (!inBlock) {
-            if (line.rfind("## ", 0) == 0) return "";
-            inBlock = line == "```cpp";
-        } else if (line == "```") {
-            return includes + "\nint main() {\n" + body + "    return 0;\n}\n";
-        } else {
-            (line.rfind("#include", 0) == 0 ? includes : body) += line + "\n";
-        }
-    }
-    return "";
-}
 
 class Install : public ::testing::Test {
 protected:
@@ -110,24 +75,18 @@ TEST(InstallReadme, UsingTheControlHoldsAProgramBody) {
 TEST_F(Install, CMakePackageBuildsAnOutsideProgram) {
     ASSERT_TRUE(installed_);
     fs::path build = root_ / "cmake-build";
-    std::string configure = "cmake -S '" LUMIVANE_SOURCE_DIR "/tests/install/outside' -B '" + build.string() +
-                            "' -DCMAKE_PREFIX_PATH='" + prefix_.string() + "' -DREADME_SNIPPET='" +
-                            snippet_.string() + "' -DEXPECTED_VERSION=" LUMIVANE_PROJECT_VERSION;
-    ASSERT_EQ(Shell(configure), 0) << configure;
-    ASSERT_EQ(Shell("cmake --build '" + build.string() + "'"), 0) << "cmake --build '" << build.string() << "'";
+    std::string failed = BuildWithCMake(prefix_, build, snippet_);
+    ASSERT_EQ(failed, "");
     EXPECT_EQ(Shell("'" + (build / "outside").string() + "' " LUMIVANE_PROJECT_VERSION), 0);
     EXPECT_EQ(Shell("'" + (build / "snippet").string() + "'"), 0) << "the README's example failed when run";
 }
 
 TEST_F(Install, PkgConfigBuildsAnOutsideProgram) {
     ASSERT_TRUE(installed_);
-    std::string env = "PKG_CONFIG_PATH='" + (prefix_ / "lib/pkgconfig").string() + "' ";
-    // No -std: the flags pkg-config gives must be enough on the compiler's default standard.
     for (const fs::path& source : {fs::path(LUMIVANE_SOURCE_DIR "/tests/install/outside/main.cpp"), snippet_}) {
         fs::path exe = root_ / (source.stem().string() + "-pc");
-        std::string cmd = env + "c++ '" + source.string() + "' -o '" + exe.string() + "' $(" + env +
-                          "pkg-config --cflags --libs lumivane) -Wl,-rpath,'" + (prefix_ / "lib").string() + "'";
-        ASSERT_EQ(Shell(cmd), 0) << cmd;
+        std::string failed = BuildWithPkgConfig(prefix_ / "lib/pkgconfig", prefix_ / "lib", source, exe);
+        ASSERT_EQ(failed, "");
         EXPECT_EQ(Shell("'" + exe.string() + "' " LUMIVANE_PROJECT_VERSION), 0) << exe.string();
     }
 }

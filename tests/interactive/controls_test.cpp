@@ -46,9 +46,9 @@ public:
         box->SetAllowGrayed(true);
         label->SetFocusControl(edit2);
         for (TButton* b : {ok, other, cancel})
-            b->OnClick = [this, b](TObject*) { log.push_back(b->Caption() + " click"); };
-        box->OnClick = [this](TObject*) { log.push_back(StateText(box->State())); };
-        form->OnKeyUp = [this](TObject*, WORD& key, TShiftState) { fenced += key == VK_F12; };
+            b->SetOnClick([this, b](TObject*) { log.push_back(b->Caption() + " click"); });
+        box->SetOnClick([this](TObject*) { log.push_back(StateText(box->State())); });
+        form->SetOnKeyUp([this](TObject*, WORD& key, TShiftState) { fenced += key == VK_F12; });
     }
     ~ControlsForm() { delete form; }
 
@@ -162,7 +162,7 @@ TEST_F(Controls, TheFocusedButtonShowsAFocusRectangle) {
 
 TEST_F(Controls, TypingSelectingWithShiftArrowsAndReplacing) {
     int changes = 0;
-    f->edit1->OnChange = [&](TObject*) { ++changes; };
+    f->edit1->SetOnChange([&](TObject*) { ++changes; });
     driver.Click(XWindowOf(f->edit1), 20, 10);
     f->Type(driver, "hello");
     ASSERT_TRUE(f->Fence(driver));

@@ -41,22 +41,22 @@ public:
         noDrop->SetCursor(crNoDrop);
         hinted->SetShowHint(true);
         hinted->SetHint("Drop here|Drops the picture");
-        for (TOpenGL* gl : {a, b}) gl->OnGLPaint([this](TObject*) { ++painted; });
+        for (TOpenGL* gl : {a, b}) gl->SetOnGLPaint([this](TObject*) { ++painted; });
         a->SetDragMode(dmAutomatic);
         a->SetDragCursor(crHandPoint);
-        a->OnStartDrag = [this](TObject*, TDragObject*&) { Add("A startdrag"); };
-        a->OnEndDrag = [this](TObject*, TObject* target, int x, int y) {
+        a->SetOnStartDrag([this](TObject*, TDragObject*&) { Add("A startdrag"); });
+        a->SetOnEndDrag([this](TObject*, TObject* target, int x, int y) {
             Add(std::string("A end ") + (target == b ? "B" : target ? "?" : "nil") + " " + At(x, y));
             ended = true;
-        };
-        b->OnDragOver = [this](TObject*, TObject* source, int x, int y, TDragState s, bool& accept) {
+        });
+        b->SetOnDragOver([this](TObject*, TObject* source, int x, int y, TDragState s, bool& accept) {
             if (source != a) Add("B: a stranger's drag");
             accept = bAccepts;
             if (s == dsDragMove) Moved("B move " + At(x, y));
             else Add(s == dsDragEnter ? "B enter" : "B leave " + At(x, y));
-        };
-        b->OnDragDrop = [this](TObject*, TObject*, int x, int y) { Add("B drop " + At(x, y)); };
-        for (TPanel* p : {hand, noDrop, hinted}) p->OnMouseMove = [this, p](TObject*, TShiftState, int, int) { movedOver = p; };
+        });
+        b->SetOnDragDrop([this](TObject*, TObject*, int x, int y) { Add("B drop " + At(x, y)); });
+        for (TPanel* p : {hand, noDrop, hinted}) p->SetOnMouseMove([this, p](TObject*, TShiftState, int, int) { movedOver = p; });
     }
     ~DragForm() { delete form; }
 

@@ -62,22 +62,22 @@ public:
         panel2->SetTabOrder(2);
         disabled->SetEnabled(false);
         hidden->SetVisible(false);
-        gl->ColorUsedForBackground(true);
+        gl->SetColorUsedForBackground(true);
         gl->SetColor(clNavy);
 
         Watch(form);
         for (TWinControl* c : std::initializer_list<TWinControl*>{gl, panel1, panel2, disabled, hidden}) {
             Watch(c);
-            c->OnMouseMove = [this, c](TObject*, TShiftState s, int x, int y) {
+            c->SetOnMouseMove([this, c](TObject*, TShiftState s, int x, int y) {
                 Moved(c->Name() + " move " + std::to_string(x) + "," + std::to_string(y) + " " + ShiftText(s));
-            };
+            });
         }
-        fence->OnMouseMove = [this](TObject*, TShiftState, int x, int y) { fenceAt = x * 1000 + y; };
-        form->OnMouseWheel = [this](TObject*, TShiftState s, int delta, TPoint at, bool& handled) {
+        fence->SetOnMouseMove([this](TObject*, TShiftState, int x, int y) { fenceAt = x * 1000 + y; });
+        form->SetOnMouseWheel([this](TObject*, TShiftState s, int delta, TPoint at, bool& handled) {
             Add("Form wheel " + std::to_string(delta) + " " + ShiftText(s) + " at " + std::to_string(at.x) + "," +
                 std::to_string(at.y));
             handled = true;
-        };
+        });
     }
     ~InputForm() { delete form; }
 
@@ -122,19 +122,19 @@ private:
                     ShiftText(s));
             };
         };
-        c->OnMouseDown = mouse("down");
-        c->OnMouseUp = mouse("up");
-        c->OnClick = [this, name](TObject*) { Add(name + " click"); };
-        c->OnDblClick = [this, name](TObject*) { Add(name + " dblclick"); };
-        c->OnEnter = [this, name](TObject*) { Add(name + " enter"); };
-        c->OnExit = [this, name](TObject*) { Add(name + " exit"); };
+        c->SetOnMouseDown(mouse("down"));
+        c->SetOnMouseUp(mouse("up"));
+        c->SetOnClick([this, name](TObject*) { Add(name + " click"); });
+        c->SetOnDblClick([this, name](TObject*) { Add(name + " dblclick"); });
+        c->SetOnEnter([this, name](TObject*) { Add(name + " enter"); });
+        c->SetOnExit([this, name](TObject*) { Add(name + " exit"); });
         // The modifier keys' own presses are left out: the cases are about the keys they modify.
-        c->OnKeyDown = [this, name](TObject*, WORD& key, TShiftState s) {
+        c->SetOnKeyDown([this, name](TObject*, WORD& key, TShiftState s) {
             if (key != VK_SHIFT && key != VK_CONTROL && key != VK_MENU)
                 Add(name + " keydown " + std::to_string(key) + " " + ShiftText(s));
-        };
-        c->OnKeyPress = [this, name](TObject*, char& key) { Add(name + " keypress " + std::string(1, key)); };
-        if (c == gl) gl->OnGLPaint([this](TObject*) { ++painted; });
+        });
+        c->SetOnKeyPress([this, name](TObject*, char& key) { Add(name + " keypress " + std::string(1, key)); });
+        if (c == gl) gl->SetOnGLPaint([this](TObject*) { ++painted; });
     }
 };
 

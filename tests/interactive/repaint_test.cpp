@@ -39,13 +39,13 @@ protected:
         ASSERT_TRUE(driver.Connected());
         form = new TForm(nullptr);
         form->SetBounds(60, 60, 320, 240);
-        form->OnResize = [this](TObject*) { ++formResizes; };
+        form->SetOnResize([this](TObject*) { ++formResizes; });
         gl = new TOpenGL(form);
         gl->SetParent(form);
         gl->SetAlign(alClient);
-        gl->ColorUsedForBackground(true);
+        gl->SetColorUsedForBackground(true);
         gl->SetColor(kBackground);
-        gl->OnGLPaint([this](TObject* Sender) {
+        gl->SetOnGLPaint([this](TObject* Sender) {
             ++paints;
             DrawRedLeftHalf(Sender);
         });

@@ -43,12 +43,12 @@ TEST(WindowManager, TheTitleIsTheCaptionInUtf8AndFollowsIt) {
     form->SetCaption("close me");
     std::string order;
     int queries = 0;
-    form->OnCloseQuery = [&](TObject*, bool& canClose) {
+    form->SetOnCloseQuery([&](TObject*, bool& canClose) {
         canClose = ++queries > 1;
         order += canClose ? "CloseQuery granted, " : "CloseQuery refused, ";
         if (!canClose) driver.SendDeleteWindow(XWindowOf(form));  // asks again
-    };
-    form->OnClose = [&](TObject*, TCloseAction&) { order += "Close, "; };
+    });
+    form->SetOnClose([&](TObject*, TCloseAction&) { order += "Close, "; });
     TTimer* ask = new TTimer(form);
     ask->SetInterval(20);
     ask->SetOnTimer([&](TObject*) {

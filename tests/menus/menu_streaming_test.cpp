@@ -194,7 +194,7 @@ TEST_F(MenuStreaming, AReferenceToAMenuTheFormDoesNotHaveNamesIt) {
         Read(text);
         FAIL() << "no EReadError";
     } catch (const EReadError& e) {
-        EXPECT_EQ(e.Message, "Error reading Panel1.PopupMenu: component Missing1 not found");
+        EXPECT_EQ(e.Message(), "Error reading Panel1.PopupMenu: component Missing1 not found");
     }
 }
 

@@ -46,7 +46,7 @@ TEST_F(PackageErrorTest, FailedLoadsNameTheModuleAndReasonAndLeaveNothingLoaded)
             ADD_FAILURE() << c.request << " loaded";
         } catch (const EPackageError& e) {
             for (const std::string& piece : c.message)
-                EXPECT_NE(e.Message.find(piece), std::string::npos) << c.request << ": \"" << e.Message << "\"";
+                EXPECT_NE(e.Message().find(piece), std::string::npos) << c.request << ": \"" << e.Message() << "\"";
         }
         EXPECT_EQ(UnitLog(), c.unitLog) << c.request;
         EXPECT_EQ(GetLoadedPackages(), loadedBefore) << c.request;
@@ -62,10 +62,10 @@ TEST_F(PackageErrorTest, UnitAlreadyHeldByAnotherPackageIsRefused) {
         LoadPackage("Duplicate");
         ADD_FAILURE() << "Duplicate loaded";
     } catch (const EPackageError& e) {
-        EXPECT_NE(e.Message.find("Package 'Duplicate'"), std::string::npos) << e.Message;
-        EXPECT_NE(e.Message.find("the unit 'Opengl', which the loaded package 'Lumivane' contains too"),
+        EXPECT_NE(e.Message().find("Package 'Duplicate'"), std::string::npos) << e.Message();
+        EXPECT_NE(e.Message().find("the unit 'Opengl', which the loaded package 'Lumivane' contains too"),
                   std::string::npos)
-            << e.Message;
+            << e.Message();
     }
     EXPECT_EQ(UnitLog(), "");
     EXPECT_FALSE(IsMapped(TestModulePath("Duplicate")));

@@ -52,8 +52,8 @@ TEST_F(PackageFileTest, ATruncatedPackageIsRefusedBeforeItIsMapped) {
                 else ReadPackageInfo(file);
                 ADD_FAILURE() << file << " was taken";
             } catch (const EPackageError& e) {
-                EXPECT_NE(e.Message.find("Package '" + file + "': "), std::string::npos) << e.Message;
-                EXPECT_NE(e.Message.find(expected), std::string::npos) << e.Message;
+                EXPECT_NE(e.Message().find("Package '" + file + "': "), std::string::npos) << e.Message();
+                EXPECT_NE(e.Message().find(expected), std::string::npos) << e.Message();
             }
             EXPECT_FALSE(IsMapped(file)) << file;
             EXPECT_EQ(GetLoadedPackages(), loadedBefore) << file;
@@ -83,7 +83,7 @@ TEST_F(PackageFileTest, ADeviceAFifoOrAFileOverTheCapIsNoPackage) {
             LoadPackage(c.file);
             ADD_FAILURE() << c.file << " loaded";
         } catch (const EPackageError& e) {
-            EXPECT_EQ(std::string(e.Message), "Package '" + c.file + "': " + c.reason);
+            EXPECT_EQ(std::string(e.Message()), "Package '" + c.file + "': " + c.reason);
         }
         EXPECT_EQ(GetLoadedPackages(), loadedBefore) << c.file;
     }

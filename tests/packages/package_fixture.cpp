@@ -2,13 +2,10 @@
 #include "package_fixture.hpp"
 
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -19,21 +16,15 @@
 namespace package_tests {
 namespace {
 
-// Every TEST_MODULE_xxx of modules/test_module.cpp with the file it becomes.
-struct ModuleBuild {
-    const char* Define;
-    const char* Name;
-};
-constexpr ModuleBuild kModules[] = {
-    {"PARENT", "Parent"},           {"CHILD", "Child"},           {"THROWING", "Throwing"},
-    {"NEEDS_MISSING", "NeedsMissing"}, {"NEEDS_BROKEN", "NeedsBroken"}, {"CYCLE_A", "CycleA"},
-    {"CYCLE_B", "CycleB"},          {"DUPLICATE", "Duplicate"},   {"WRONG_NAME", "WrongName"},
-    {"SHORT", "Short"},             {"NO_RECORD", "NoRecord"},    {"BAD_MAGIC", "BadMagic"},
-    {"BAD_VERSION", "BadVersion"},  {"UNITS_BEYOND", "UnitsBeyond"}, {"UNTERMINATED", "Unterminated"},
+// The modules that modules/CMakeLists.txt builds, lib<Name>.so each.
+constexpr const char* kModules[] = {
+    "Parent",   "Child",    "Throwing", "NeedsMissing", "NeedsBroken", "CycleA",      "CycleB",       "Duplicate",
+    "WrongName", "Short",   "NoRecord", "BadMagic",     "BadVersion",  "UnitsBeyond", "Unterminated",
 };
 
+// The folder the build put the modules in (tests/packages/modules/CMakeLists.txt).
 std::string& Folder() {
-    static std::string folder;
+    static std::string folder = LUMIVANE_TEST_MODULE_DIR;
     return folder;
 }
 
@@ -51,52 +42,14 @@ void RemoveScratch() {
     if (!Scratch().empty()) std::filesystem::remove_all(Scratch());
 }
 
-// Identifies the module sources: the test module and the headers it includes.
-std::string SourceStamp() {
-    std::string text;
-    for (const char* file : {"/tests/packages/modules/test_module.cpp", "/vcl/include/vcl/SysUtils.hpp",
-                             "/vcl/include/vcl/System.hpp", "/vcl/include/vcl/Windows.hpp"})
-        text += ReadFile(std::string(LUMIVANE_SOURCE_DIR) + file);
-    return std::to_string(std::hash<std::string>{}(text));
-}
-
-// Compiles every module, in parallel, into the build tree, once for all test programs: the first
-// to take the lock builds into a folder of its own and renames it into place, the others wait and
-// use it.
-void BuildModules() {
+// Makes this program's scratch folder and checks that the build made every module.
+void PrepareModules() {
     char scratch[] = "/tmp/lumivane-package-test-XXXXXX";
     ASSERT_NE(mkdtemp(scratch), nullptr);
     Scratch() = scratch;
     std::atexit(RemoveScratch);
-
-    const std::string folder = LUMIVANE_BINARY_DIR "/tests/package-test-modules-" + SourceStamp();
-    int lock = open((folder + ".lock").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644);
-    ASSERT_GE(lock, 0);
-    flock(lock, LOCK_EX);
-    struct Unlock {
-        int fd;
-        ~Unlock() { close(fd); }
-    } unlock{lock};
-    if (access((folder + "/built").c_str(), F_OK) != 0) {
-        std::string building = folder + ".building-" + std::to_string(getpid());
-        std::filesystem::create_directories(building);
-        std::string source = LUMIVANE_SOURCE_DIR "/tests/packages/modules/test_module.cpp";
-        std::string script;
-        for (const ModuleBuild& m : kModules)
-            script += "c++ -std=c++20 -shared -fPIC -fno-gnu-unique -Wall -Wextra -Wpedantic -I" LUMIVANE_SOURCE_DIR
-                      "/vcl/include -DTEST_MODULE_" + std::string(m.Define) + " -o " + building + "/lib" +
-                      m.Name + ".so " + source + " || touch " + building + "/failed &\n";
-        script += "wait\n";
-        std::ofstream(building + "/build.sh") << script;
-        int status = std::system(("sh " + building + "/build.sh 2>" + building + "/build.log").c_str());
-        bool failed = status != 0 || access((building + "/failed").c_str(), F_OK) == 0;
-        std::string log = ReadFile(building + "/build.log");
-        if (!failed) std::ofstream(building + "/built") << "ok\n";
-        if (failed || rename(building.c_str(), folder.c_str()) != 0) std::filesystem::remove_all(building);
-        ASSERT_FALSE(failed) << log;
-    }
-    ASSERT_EQ(access((folder + "/built").c_str(), F_OK), 0);
-    Folder() = folder;
+    for (const char* name : kModules)
+        ASSERT_EQ(access(TestModulePath(name).c_str(), R_OK), 0) << TestModulePath(name) << " was not built";
     Built() = true;
 }
 
@@ -122,7 +75,7 @@ std::string ReadFile(const std::string& Path) {
 }
 
 void PackageTest::SetUpTestSuite() {
-    if (Scratch().empty()) BuildModules();
+    if (Scratch().empty()) PrepareModules();
 }
 
 void PackageTest::SetUp() {

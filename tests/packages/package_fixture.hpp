@@ -1,5 +1,5 @@
-// Shared set-up of the package tests: the small test modules of modules/test_module.cpp, compiled
-// once into the build tree; a private temporary folder per test program; the package search path
+// Shared set-up of the package tests: the small test modules of modules/test_module.cpp, which
+// the build makes as targets of their own; a private temporary folder per test program; the package search path
 // pointed at the build tree's package folder and the modules' folder; the unit log those modules
 // write; and a recorder of the loader's unit reports.
 #pragma once

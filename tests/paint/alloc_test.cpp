@@ -11,8 +11,8 @@
 namespace {
 
 TEST_F(PaintTest, SteadyStatePaintsAllocateNothing) {
-    gl->OnGLPaint([](TObject*) { glClear(GL_DEPTH_BUFFER_BIT); });
-    gl->OnResize = [](TObject* s) { glViewport(0, 0, static_cast<TOpenGL*>(s)->Width(), 48); };
+    gl->SetOnGLPaint([](TObject*) { glClear(GL_DEPTH_BUFFER_BIT); });
+    gl->SetOnResize([](TObject* s) { glViewport(0, 0, static_cast<TOpenGL*>(s)->Width(), 48); });
     Show();
     for (int i = 0; i < 10; ++i) gl->Repaint();
     long allocations;
@@ -26,7 +26,7 @@ TEST_F(PaintTest, SteadyStatePaintsAllocateNothing) {
 
 TEST_F(PaintTest, TimerDrivenFramesThroughTheMessageLoopAllocateNothing) {
     int frames = 0, ticks = 0;
-    gl->OnGLPaint([&frames](TObject*) {
+    gl->SetOnGLPaint([&frames](TObject*) {
         ++frames;
         glClear(GL_DEPTH_BUFFER_BIT);
     });

@@ -34,11 +34,11 @@ class BackgroundRule : public PaintTest, public ::testing::WithParamInterface<Se
 TEST_P(BackgroundRule, PaintByPaint) {
     const Sequence& s = GetParam();
     if (s.designing) form->SetDesigning(true);
-    gl->ColorUsedForBackground(s.colorUsedForBackground);
+    gl->SetColorUsedForBackground(s.colorUsedForBackground);
     gl->SetColor(C);
     if (s.clearSetInOnResize) {
         TColor g = *s.clearSetInOnResize;
-        gl->OnResize = [g](TObject*) { SetClear(g); };
+        gl->SetOnResize([g](TObject*) { SetClear(g); });
     }
     Show();
     for (std::size_t i = 0; i < s.steps.size(); ++i) {
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PaintTest, ExactColoursSurviveTheRoundTrip) {
     // Every 8-bit channel value set as Color reaches the window unchanged and reads back as itself.
-    gl->ColorUsedForBackground(true);
+    gl->SetColorUsedForBackground(true);
     Show();
     for (int k = 0; k < 256; k += 5) {
         TColor c = k | (255 - k) << 8 | (k ^ 0x5A) << 16;
@@ -88,9 +88,9 @@ TEST_F(PaintTest, ExactColoursSurviveTheRoundTrip) {
 }
 
 TEST_F(PaintTest, OnGLPaintDrawsOverTheClearedBackground) {
-    gl->ColorUsedForBackground(true);
+    gl->SetColorUsedForBackground(true);
     gl->SetColor(C);
-    gl->OnGLPaint(DrawRedLeftHalf);
+    gl->SetOnGLPaint(DrawRedLeftHalf);
     Show();
     gl->Repaint();
     EXPECT_EQ(ShownColor(gl, 10, 24), clRed);

@@ -53,11 +53,11 @@ TEST_P(DepthAndStencil, SurviveFromOnePaintToTheNext) {
         flags << f_DOUBLEBUFFER;
     else
         flags >> f_DOUBLEBUFFER;
-    gl->GLFlags(flags);
-    gl->GLDepthBits(24);  // the request always asks for 8 stencil bits
+    gl->SetGLFlags(flags);
+    gl->SetGLDepthBits(24);  // the request always asks for 8 stencil bits
 
     std::vector<PaintRecord> paints;
-    gl->OnGLPaint([&paints](TObject* sender) {
+    gl->SetOnGLPaint([&paints](TObject* sender) {
         auto* g = static_cast<TOpenGL*>(sender);
         const int w = g->Width(), h = g->Height(), k = static_cast<int>(paints.size()) + 1;
         PaintRecord r;

@@ -36,7 +36,7 @@ TEST_F(Recorded, PixelFormatIsAppliedAtCreationAndOnceAfterAChange) {
     gl->Repaint();
     EXPECT_EQ(rec->Calls(Win32Call::SetPixelFormat), 1);
 
-    gl->GLDepthBits(16);  // marks, and its own Repaint applies it
+    gl->SetGLDepthBits(16);  // marks, and its own Repaint applies it
     EXPECT_FALSE(A::PixelFormatChanged(*gl));
     EXPECT_EQ(rec->Calls(Win32Call::SetPixelFormat), 2);
     gl->Repaint();
@@ -45,12 +45,12 @@ TEST_F(Recorded, PixelFormatIsAppliedAtCreationAndOnceAfterAChange) {
     // The window kept its first format: the second one was refused.
     EXPECT_EQ(rec->Calls(Operation::SetSurfaceFormat), 1);
 
-    gl->ColorUsedForBackground(true);  // repaints without touching the format
+    gl->SetColorUsedForBackground(true);  // repaints without touching the format
     EXPECT_EQ(rec->Calls(Win32Call::SetPixelFormat), 2);
 }
 
 TEST_F(Recorded, PropertiesLoadedBeforeTheWindowApplyTwice) {
-    gl->GLColorBits(24);  // no window yet: only marks
+    gl->SetGLColorBits(24);  // no window yet: only marks
     EXPECT_TRUE(A::PixelFormatChanged(*gl));
     Show();  // creation applies it once; the mark survives creation
     EXPECT_EQ(rec->Calls(Win32Call::SetPixelFormat), 1);
@@ -79,7 +79,7 @@ TEST_F(Recorded, MakesCurrentOnlyWhenAnotherContextIsCurrent) {
 
 TEST_F(Recorded, OneSwapPerPaintAfterOnGLPaint) {
     int swapsSeenInPaint = -1;
-    gl->OnGLPaint([&](TObject*) { swapsSeenInPaint = rec->Calls(Win32Call::SwapBuffers); });
+    gl->SetOnGLPaint([&](TObject*) { swapsSeenInPaint = rec->Calls(Win32Call::SwapBuffers); });
     Show();
     rec->ResetCounts();
     for (int i = 1; i <= 3; ++i) {
@@ -88,7 +88,7 @@ TEST_F(Recorded, OneSwapPerPaintAfterOnGLPaint) {
         EXPECT_EQ(rec->Calls(Win32Call::SwapBuffers), i);
     }
     // Without f_DOUBLEBUFFER in the requested flags there is no swap at all.
-    gl->GLFlags(TGLFlags{f_DRAW_TO_WINDOW, f_SUPPORT_OPENGL});
+    gl->SetGLFlags(TGLFlags{f_DRAW_TO_WINDOW, f_SUPPORT_OPENGL});
     rec->ResetCounts();
     gl->Repaint();
     gl->Repaint();
@@ -99,7 +99,7 @@ TEST_F(Recorded, FailedContextStillRaisesOnGLInitWithNothingCurrent) {
     rec->Fail(Operation::CreateContext);
     int inits = 0;
     HGLRC currentInInit = reinterpret_cast<HGLRC>(1);
-    gl->OnGLInit([&](TObject* s) {
+    gl->SetOnGLInit([&](TObject* s) {
         ++inits;
         currentInInit = wglGetCurrentContext();
         EXPECT_EQ(s, gl);
@@ -118,7 +118,7 @@ TEST_F(Recorded, FailedContextStillRaisesOnGLInitWithNothingCurrent) {
 
 TEST_F(Recorded, GrantedPaletteFormatBuildsTheEvenPalette) {
     rec->OfferOnlyPaletteFormats(true);
-    gl->GLColorBits(8);
+    gl->SetGLColorBits(8);
     Show();
     HPALETTE first = A::Palette(*gl);
     ASSERT_NE(first, nullptr);
@@ -134,7 +134,7 @@ TEST_F(Recorded, GrantedPaletteFormatBuildsTheEvenPalette) {
     EXPECT_EQ(LiveHandleCount(HandleKind::HeapBlock), 0);
 
     // The window refuses a second format: the palette stays as it is.
-    gl->GLDepthBits(16);
+    gl->SetGLDepthBits(16);
     EXPECT_EQ(A::Palette(*gl), first);
 
     // On a window that accepts the format, a new palette replaces the old one, which is deleted.
@@ -157,7 +157,7 @@ TEST_F(Recorded, GrantedPaletteFormatBuildsTheEvenPalette) {
 
     // A format that needs no palette drops the one there is.
     rec->OfferOnlyPaletteFormats(false);
-    gl->GLColorBits(32);  // its paint re-applies on the control's own window, which refuses
+    gl->SetGLColorBits(32);  // its paint re-applies on the control's own window, which refuses
     EXPECT_EQ(A::Palette(*gl), second);
     HWND plain = CreateWindowExA(0, "PlainWindow", "", WS_POPUP, 0, 0, 8, 8, nullptr, nullptr, nullptr, nullptr);
     HDC plainDC = GetDC(plain);
@@ -174,8 +174,8 @@ TEST_F(PaintTest, PaletteFormatShowsPaletteColours) {
     // A 3-3-2 format: what the window shows is the palette entry the pixel falls on.
     auto& rec = InstallRecorder();
     rec.OfferOnlyPaletteFormats(true);
-    gl->GLColorBits(8);
-    gl->ColorUsedForBackground(true);
+    gl->SetGLColorBits(8);
+    gl->SetColorUsedForBackground(true);
     gl->SetColor(0x00336699);
     Show();
     gl->Repaint();
@@ -203,7 +203,7 @@ TEST_F(PaintTest, DestroyingOneWindowLeavesNoContextCurrent) {
 
 TEST_F(PaintTest, RecreationRaisesOnGLInitOnAFreshContext) {
     std::vector<HGLRC> contexts;
-    gl->OnGLInit([&](TObject*) { contexts.push_back(wglGetCurrentContext()); });
+    gl->SetOnGLInit([&](TObject*) { contexts.push_back(wglGetCurrentContext()); });
     Show();
     HDC oldDC = A::DC(*gl);
     HGLRC oldRC = A::GLRC(*gl);
@@ -228,7 +228,7 @@ TEST(Lifecycle, ThousandRecreationsLeakNothing) {
     gl->SetBounds(0, 0, 16, 16);
     form->Show();
     int inits = 0;
-    gl->OnGLInit([&](TObject*) { ++inits; });
+    gl->SetOnGLInit([&](TObject*) { ++inits; });
     for (int i = 0; i < 1000; ++i) {
         gl->RecreateWnd();
         gl->Repaint();
@@ -247,7 +247,7 @@ namespace {
 TEST_F(PaintTest, AnExceptionInOnGLPaintEndsThePaintBeforeTheSwap) {
     auto& rec = InstallRecorder();
     bool raise = false;
-    gl->OnGLPaint([&](TObject*) {
+    gl->SetOnGLPaint([&](TObject*) {
         if (raise) throw Exception("drawing failed");
     });
     Show();
@@ -256,7 +256,7 @@ TEST_F(PaintTest, AnExceptionInOnGLPaintEndsThePaintBeforeTheSwap) {
     rec.ResetCounts();
     raise = true;
     // The format is re-applied at the setter's paint, which then fails: nothing catches it.
-    EXPECT_THROW(gl->GLDepthBits(16), Exception);
+    EXPECT_THROW(gl->SetGLDepthBits(16), Exception);
     EXPECT_EQ(rec.Calls(Win32Call::SetPixelFormat), 1);
     EXPECT_EQ(rec.Calls(Win32Call::SwapBuffers), 0);
     EXPECT_FALSE(TOpenGLAccess::PixelFormatChanged(*gl));  // cleared before, not retried
@@ -295,8 +295,8 @@ TEST_F(PaintTest, TheRequestFollowsTheProperties) {
 }
 
 TEST_F(PaintTest, ChangedPropertiesBeforeTheWindowShapeTheRequest) {
-    gl->GLFlags(TGLFlags{f_DRAW_TO_WINDOW, f_SUPPORT_OPENGL});
-    gl->GLDepthBits(0);
+    gl->SetGLFlags(TGLFlags{f_DRAW_TO_WINDOW, f_SUPPORT_OPENGL});
+    gl->SetGLDepthBits(0);
     Show();
     PIXELFORMATDESCRIPTOR d = Granted(*gl);
     EXPECT_EQ(d.dwFlags & PFD_DOUBLEBUFFER, 0u);
@@ -304,7 +304,7 @@ TEST_F(PaintTest, ChangedPropertiesBeforeTheWindowShapeTheRequest) {
 }
 
 TEST_F(PaintTest, ARequestNothingMatchesGetsFormatOne) {
-    gl->GLFlags(TGLFlags{f_DOUBLEBUFFER, f_DRAW_TO_WINDOW, f_SUPPORT_OPENGL, f_STEREO});  // no stereo here
+    gl->SetGLFlags(TGLFlags{f_DOUBLEBUFFER, f_DRAW_TO_WINDOW, f_SUPPORT_OPENGL, f_STEREO});  // no stereo here
     Show();
     int index = 0;
     Granted(*gl, &index);
@@ -313,7 +313,7 @@ TEST_F(PaintTest, ARequestNothingMatchesGetsFormatOne) {
 
 TEST_F(PaintTest, ClippingStylesAreAddedAfterTheInheritedCreation) {
     LONG styleInInit = 0;
-    gl->OnGLInit([&](TObject* s) { styleInInit = GetWindowLongA(static_cast<TOpenGL*>(s)->Handle(), GWL_STYLE); });
+    gl->SetOnGLInit([&](TObject* s) { styleInInit = GetWindowLongA(static_cast<TOpenGL*>(s)->Handle(), GWL_STYLE); });
     Show();
     EXPECT_EQ(styleInInit & WS_CLIPCHILDREN, 0) << "added only once the window exists";
     EXPECT_EQ(GetWindowLongA(gl->Handle(), GWL_STYLE) & 0x06000000, 0x06000000);
@@ -323,7 +323,7 @@ TEST_F(PaintTest, DestroyingTheWindowDeletesThePalette) {
     auto& rec = InstallRecorder();
     rec.OfferOnlyPaletteFormats(true);
     int before = LiveHandleCount(HandleKind::Palette);
-    gl->GLColorBits(8);
+    gl->SetGLColorBits(8);
     Show();
     EXPECT_EQ(LiveHandleCount(HandleKind::Palette), before + 1);
     for (int i = 0; i < 10; ++i) gl->RecreateWnd();

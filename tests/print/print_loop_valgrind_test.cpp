@@ -52,9 +52,12 @@ TEST(PrintLoopUnderValgrind, NoInvalidAccessAndNoDefiniteLeak) {
     if (testsupport::kAddressSanitizer) GTEST_SKIP() << "valgrind cannot run a program built with AddressSanitizer";
     if (RunCommand("command -v valgrind").status != 0) GTEST_SKIP() << "valgrind is not installed";
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    // This program replaces operator new and delete with malloc and free (support/allocation_counter.hpp,
+    // for the print tests that count allocations); where the compiler inlines the replaced delete,
+    // valgrind sees its own operator new paired with free, a mismatch that is not one.
     CommandResult r = RunCommand(std::string(kLoopVariable) + "=" + Quote(dir.File("loop.pdf")) +
                                  " valgrind --error-exitcode=97 --leak-check=full --show-leak-kinds=definite"
-                                 " --errors-for-leak-kinds=definite " +
+                                 " --errors-for-leak-kinds=definite --show-mismatched-frees=no " +
                                  Quote(self) + " --gtest_filter=PrintLoopUnderValgrind.*");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("ERROR SUMMARY: 0 errors"), std::string::npos) << r.output;

@@ -40,7 +40,7 @@ inline std::string ParserErrorOf(const std::function<void()>& parse) {
     try {
         parse();
     } catch (const vcl::EParserError& e) {
-        return e.Message;
+        return e.Message();
     }
     return "<no EParserError>";
 }

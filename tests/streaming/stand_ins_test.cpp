@@ -46,7 +46,7 @@ std::string ReadError(const FormObject& tree, const TReadOptions& options) {
     try {
         ReadComponentTree(tree, form.get(), nullptr, options);
     } catch (const EReadError& e) {
-        return e.Message;
+        return e.Message();
     }
     return "(no error)";
 }

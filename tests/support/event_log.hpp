@@ -35,43 +35,43 @@ public:
 
     void WatchMouse(vcl::TControl* c) {
         std::string n = c->Name();
-        c->OnMouseDown = [this, n](vcl::TObject*, vcl::TMouseButton b, vcl::TShiftState s, int x, int y) {
+        c->SetOnMouseDown([this, n](vcl::TObject*, vcl::TMouseButton b, vcl::TShiftState s, int x, int y) {
             Add(n + " down " + ButtonText(b) + " " + Point(x, y) + " " + ShiftText(s));
-        };
-        c->OnMouseUp = [this, n](vcl::TObject*, vcl::TMouseButton b, vcl::TShiftState s, int x, int y) {
+        });
+        c->SetOnMouseUp([this, n](vcl::TObject*, vcl::TMouseButton b, vcl::TShiftState s, int x, int y) {
             Add(n + " up " + ButtonText(b) + " " + Point(x, y) + " " + ShiftText(s));
-        };
-        c->OnMouseMove = [this, n](vcl::TObject*, vcl::TShiftState s, int x, int y) {
+        });
+        c->SetOnMouseMove([this, n](vcl::TObject*, vcl::TShiftState s, int x, int y) {
             Add(n + " move " + Point(x, y) + " " + ShiftText(s));
-        };
-        c->OnClick = [this, n](vcl::TObject*) { Add(n + " click"); };
-        c->OnDblClick = [this, n](vcl::TObject*) { Add(n + " dblclick"); };
+        });
+        c->SetOnClick([this, n](vcl::TObject*) { Add(n + " click"); });
+        c->SetOnDblClick([this, n](vcl::TObject*) { Add(n + " dblclick"); });
     }
 
     void WatchFocus(vcl::TWinControl* c) {
         std::string n = c->Name();
-        c->OnEnter = [this, n](vcl::TObject*) { Add(n + " enter"); };
-        c->OnExit = [this, n](vcl::TObject*) { Add(n + " exit"); };
+        c->SetOnEnter([this, n](vcl::TObject*) { Add(n + " enter"); });
+        c->SetOnExit([this, n](vcl::TObject*) { Add(n + " exit"); });
     }
 
     void WatchKeys(vcl::TWinControl* c) {
         std::string n = c->Name();
-        c->OnKeyDown = [this, n](vcl::TObject*, vcl::WORD& key, vcl::TShiftState s) {
+        c->SetOnKeyDown([this, n](vcl::TObject*, vcl::WORD& key, vcl::TShiftState s) {
             Add(n + " keydown " + std::to_string(key) + " " + ShiftText(s));
-        };
-        c->OnKeyUp = [this, n](vcl::TObject*, vcl::WORD& key, vcl::TShiftState s) {
+        });
+        c->SetOnKeyUp([this, n](vcl::TObject*, vcl::WORD& key, vcl::TShiftState s) {
             Add(n + " keyup " + std::to_string(key) + " " + ShiftText(s));
-        };
-        c->OnKeyPress = [this, n](vcl::TObject*, char& key) { Add(n + " keypress " + std::string(1, key)); };
+        });
+        c->SetOnKeyPress([this, n](vcl::TObject*, char& key) { Add(n + " keypress " + std::string(1, key)); });
     }
 
     // The wheel, not handled (it goes on to the parent) unless handled is true.
     void WatchWheel(vcl::TControl* c, bool handled = false) {
         std::string n = c->Name();
-        c->OnMouseWheel = [this, n, handled](vcl::TObject*, vcl::TShiftState s, int delta, vcl::TPoint pos, bool& h) {
+        c->SetOnMouseWheel([this, n, handled](vcl::TObject*, vcl::TShiftState s, int delta, vcl::TPoint pos, bool& h) {
             Add(n + " wheel " + std::to_string(delta) + " " + Point(pos.x, pos.y) + " " + ShiftText(s));
             h = handled;
-        };
+        });
     }
 
     static std::string Point(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }

@@ -37,9 +37,9 @@ protected:
         PaintTest::SetUp();
         form->SetBounds(30, 40, 200, 150);
         gl->SetBounds(10, 20, 120, 90);
-        gl->ColorUsedForBackground(true);
+        gl->SetColorUsedForBackground(true);
         gl->SetColor(kBackground);
-        gl->OnGLPaint(DrawRedLeftHalf);
+        gl->SetOnGLPaint(DrawRedLeftHalf);
     }
     void ShowAndPaint() {
         Show();
@@ -105,7 +105,7 @@ TEST_F(X11Backend, MovingResizingAndHidingTheControlMoveResizeAndUnmapItsWindow)
 TEST_F(X11Backend, ASingleBufferedControlShowsWhatItDrew) {
     TGLFlags flags = gl->GLFlags();
     flags >> f_DOUBLEBUFFER;
-    gl->GLFlags(flags);
+    gl->SetGLFlags(flags);
     ShowAndPaint();
     EXPECT_EQ(ShownColor(gl, 5, 5), clRed);  // reading presents what was drawn
     SyncProduct();
@@ -179,7 +179,7 @@ TEST_P(OwnFrameCapture, IsTheControlsOwnFrame) {
     if (!s.doubleBuffered) {
         TGLFlags flags = gl->GLFlags();
         flags >> f_DOUBLEBUFFER;
-        gl->GLFlags(flags);
+        gl->SetGLFlags(flags);
     }
     ShowAndPaint();
     XWindowId other = 0;

@@ -66,7 +66,7 @@ std::optional<Surface> LoadClassGlyph(vcl::HMODULE Module, const std::string& Cl
         bitmap.LoadFromStream(stream);
         bitmap.SetPixelFormat(vcl::pf32bit);
     } catch (const vcl::Exception& e) {
-        throw std::runtime_error("the bitmap " + name + ": " + e.Message);
+        throw std::runtime_error("the bitmap " + name + ": " + e.Message());
     }
 
     // A 32-bit BI_RGB copy: bottom-up rows of (B, G, R, 0), which is 0x00RRGGBB as a word.

@@ -34,7 +34,7 @@ int RunConvert(const ParsedCommand& Args) {
     try {
         converted = toBinary ? vcl::ObjectTextToBinary(bytes) : vcl::ObjectBinaryToText(bytes);
     } catch (const vcl::Exception& e) {
-        throw DesignerError(in, e.Message);
+        throw DesignerError(in, e.Message());
     }
     out.Write(converted);
     out.Report() << in << " (" << (toBinary ? "text" : "binary") << ") -> " << out.Name() << " ("

@@ -33,7 +33,7 @@ int RunRender(const ParsedCommand& Args) {
         Surface picture = ComposeFormPicture(root, NonVisualMarks(root, form.FileTree()));
         png = EncodePng(picture.get());
     } catch (const vcl::Exception& e) {
-        throw DesignerError(formPath, e.Message);
+        throw DesignerError(formPath, e.Message());
     } catch (const std::runtime_error& e) {
         throw DesignerError(formPath, e.what());
     }

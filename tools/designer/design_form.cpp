@@ -121,7 +121,7 @@ DesignForm::DesignForm(std::string Path) : path_(std::move(Path)) {
         report.AppendTo(notes_);
     } catch (const vcl::Exception& e) {
         root_.reset();
-        throw DesignerError(path_, e.Message);
+        throw DesignerError(path_, e.Message());
     }
 }
 
@@ -139,7 +139,7 @@ vcl::FormObject DesignForm::Snapshot() const {
         events_.ReattachTo(tree);
         return tree;
     } catch (const vcl::Exception& e) {
-        throw DesignerError(path_, e.Message);
+        throw DesignerError(path_, e.Message());
     }
 }
 
@@ -151,7 +151,7 @@ std::string DesignForm::WriteBack(const vcl::FormObject& Before, const vcl::Form
         std::string text = vcl::WriteFormText(tree);
         return crlf_ ? WithCrlf(text) : text;
     } catch (const vcl::Exception& e) {
-        throw DesignerError(path_, e.Message);
+        throw DesignerError(path_, e.Message());
     } catch (const std::runtime_error& e) {
         throw DesignerError(path_, e.what());
     }

@@ -20,7 +20,7 @@ void ReplaceFile(const std::string& path, const std::string& bytes) {
     try {
         vcl::util::WriteFileAtomically(path, bytes.data(), bytes.size());
     } catch (const vcl::Exception& e) {
-        throw DesignerError(path, e.Message);
+        throw DesignerError(path, e.Message());
     }
 }
 

@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
     } catch (const designer::DesignerError& e) {
         return Fail(e.Subject() + ": " + e.what(), 1);
     } catch (const vcl::Exception& e) {
-        return Fail(e.Message, 1);
+        return Fail(e.Message(), 1);
     } catch (const std::exception& e) {
         return Fail(e.what(), 1);
     }

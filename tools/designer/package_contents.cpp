@@ -36,7 +36,7 @@ PackageContents ReadPackageContents(const std::string& Name) {
             }
         }
     } catch (const vcl::Exception& e) {
-        throw DesignerError(Name, e.Message);
+        throw DesignerError(Name, e.Message());
     }
     return out;
 }

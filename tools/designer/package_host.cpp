@@ -62,7 +62,7 @@ PackageHost::PackageHost(std::vector<std::string> Names) {
             try {
                 p.module = vcl::LoadPackage(ResolvePackage(name));
             } catch (const vcl::Exception& e) {
-                throw DesignerError(name, e.Message);
+                throw DesignerError(name, e.Message());
             }
             packages_.push_back(p);
             Package& loaded = packages_.back();
@@ -72,7 +72,7 @@ PackageHost::PackageHost(std::vector<std::string> Names) {
                 vcl::RegisterPackage(loaded.module);
                 loaded.registered = Added(before, vcl::GetPalettePages());
             } catch (const vcl::Exception& e) {
-                throw DesignerError(name, "registration failed: " + e.Message);
+                throw DesignerError(name, "registration failed: " + e.Message());
             }
         }
     } catch (...) {

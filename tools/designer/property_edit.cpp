@@ -167,7 +167,7 @@ AssignResult ApplyAssignment(DesignForm& Form, const PropertyAssignment& A) {
         if (Holds(c, *p, A.value)) return {AssignOutcome::Taken, Shown(*p, after)};
         return {after == before ? AssignOutcome::Ignored : AssignOutcome::Adjusted, Shown(*p, after)};
     } catch (const vcl::Exception& e) {
-        throw DesignerError(Form.Path(), path + ": " + e.Message);
+        throw DesignerError(Form.Path(), path + ": " + e.Message());
     }
 }
 

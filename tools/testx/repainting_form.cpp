@@ -24,7 +24,7 @@ int main() {
         gl->SetParent(form);
         gl->SetAlign(alClient);
         int frames = 0;
-        gl->OnGLPaint([&frames](TObject*) {
+        gl->SetOnGLPaint([&frames](TObject*) {
             glClearColor(static_cast<float>(frames % 60) / 60.0f, 0.3f, 0.6f, 0.0f);
             glClear(GL_COLOR_BUFFER_BIT);
             if (++frames == 10) {
@@ -37,10 +37,10 @@ int main() {
         timer->SetOnTimer([gl](TObject*) { gl->Repaint(); });
         Application->Run();
     } catch (const EWindowSystemError& e) {
-        std::fprintf(stderr, "lumivane-interactive: %s\n", e.Message.c_str());
+        std::fprintf(stderr, "lumivane-interactive: %s\n", e.Message().c_str());
         return 1;
     } catch (const Exception& e) {
-        std::fprintf(stderr, "lumivane-interactive: %s\n", e.Message.c_str());
+        std::fprintf(stderr, "lumivane-interactive: %s\n", e.Message().c_str());
         return 1;
     }
     return 0;

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     TOpenGL* gl = new TOpenGL(form);
     gl->SetName("OpenGL1");
     gl->SetParent(form);
-    gl->GLDepthBits(24);
+    gl->SetGLDepthBits(24);
     std::string text = WriteComponentToString(form);
     delete form;
     TComponent* back = ReadComponentFromString(text);

@@ -15,7 +15,7 @@ int main() {
         UnloadPackage(module);
         return 0;
     } catch (const Exception& e) {
-        std::printf("%s\n", e.Message.c_str());
+        std::printf("%s\n", e.Message().c_str());
         return 1;
     }
 }

@@ -1,6 +1,6 @@
-// Small package modules for the loader tests, compiled by the tests at run time (one shared
-// library per TEST_MODULE_xxx definition) into a temporary folder; this folder's files are not
-// part of test_packages itself. They link nothing: each unit's initialisation and finalisation
+// Small package modules for the loader tests, built as targets of their own (one shared module
+// per TEST_MODULE_xxx definition, see CMakeLists.txt here); this folder's files are not part of
+// test_packages itself. They link nothing: each unit's initialisation and finalisation
 // append "+Unit" or "-Unit" lines to the file that LUMIVANE_TEST_MODULE_LOG names, so the tests
 // see which procedures ran, in which order, even after the module is gone.
 #include <cstdio>

@@ -6,6 +6,7 @@
 // paints on WM_PAINT through its canvas.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "vcl/Classes.hpp"
@@ -200,16 +201,27 @@ public:
     TPopupMenu* PopupMenu() const { return popupMenu_; }
     void SetPopupMenu(TPopupMenu* Value);
 
-    TNotifyEvent OnClick;
-    TNotifyEvent OnDblClick;
-    TDragDropEvent OnDragDrop;
-    TDragOverEvent OnDragOver;
-    TEndDragEvent OnEndDrag;
-    TMouseEvent OnMouseDown;
-    TMouseMoveEvent OnMouseMove;
-    TMouseEvent OnMouseUp;
-    TStartDragEvent OnStartDrag;
-    TNotifyEvent OnResize;
+    // Events, as every property: OnX() reads the handler, SetOnX(h) sets it.
+    const TNotifyEvent& OnClick() const { return onClick_; }
+    void SetOnClick(TNotifyEvent Value) { onClick_ = std::move(Value); }
+    const TNotifyEvent& OnDblClick() const { return onDblClick_; }
+    void SetOnDblClick(TNotifyEvent Value) { onDblClick_ = std::move(Value); }
+    const TDragDropEvent& OnDragDrop() const { return onDragDrop_; }
+    void SetOnDragDrop(TDragDropEvent Value) { onDragDrop_ = std::move(Value); }
+    const TDragOverEvent& OnDragOver() const { return onDragOver_; }
+    void SetOnDragOver(TDragOverEvent Value) { onDragOver_ = std::move(Value); }
+    const TEndDragEvent& OnEndDrag() const { return onEndDrag_; }
+    void SetOnEndDrag(TEndDragEvent Value) { onEndDrag_ = std::move(Value); }
+    const TMouseEvent& OnMouseDown() const { return onMouseDown_; }
+    void SetOnMouseDown(TMouseEvent Value) { onMouseDown_ = std::move(Value); }
+    const TMouseMoveEvent& OnMouseMove() const { return onMouseMove_; }
+    void SetOnMouseMove(TMouseMoveEvent Value) { onMouseMove_ = std::move(Value); }
+    const TMouseEvent& OnMouseUp() const { return onMouseUp_; }
+    void SetOnMouseUp(TMouseEvent Value) { onMouseUp_ = std::move(Value); }
+    const TStartDragEvent& OnStartDrag() const { return onStartDrag_; }
+    void SetOnStartDrag(TStartDragEvent Value) { onStartDrag_ = std::move(Value); }
+    const TNotifyEvent& OnResize() const { return onResize_; }
+    void SetOnResize(TNotifyEvent Value) { onResize_ = std::move(Value); }
 
     // Drag and drop within the program. BeginDrag starts dragging this control: at once with
     // Immediate, else once the pointer has moved Threshold pixels (-1: DefaultDragThreshold) from
@@ -243,7 +255,8 @@ public:
 
     // Raised when the (vertical) mouse wheel turns for the focused control and nothing nearer
     // handled it; published by forms.
-    TMouseWheelEvent OnMouseWheel;
+    const TMouseWheelEvent& OnMouseWheel() const { return onMouseWheel_; }
+    void SetOnMouseWheel(TMouseWheelEvent Value) { onMouseWheel_ = std::move(Value); }
 
 protected:
     // The inherited resize handling: raises OnResize (TCustomPanel raises it itself, once per
@@ -328,6 +341,17 @@ private:
     AnsiString caption_;
     TPopupMenu* popupMenu_ = nullptr;
     bool clicked_ = false;  // a left press went down on the control and has not come up yet
+    TNotifyEvent onClick_;
+    TNotifyEvent onDblClick_;
+    TDragDropEvent onDragDrop_;
+    TDragOverEvent onDragOver_;
+    TEndDragEvent onEndDrag_;
+    TMouseEvent onMouseDown_;
+    TMouseMoveEvent onMouseMove_;
+    TMouseEvent onMouseUp_;
+    TStartDragEvent onStartDrag_;
+    TNotifyEvent onResize_;
+    TMouseWheelEvent onMouseWheel_;
 };
 
 // What CreateWnd asks the platform for.
@@ -369,12 +393,17 @@ public:
     int HelpContext() const { return helpContext_; }
     void SetHelpContext(int Value) { helpContext_ = Value; }
 
-    TNotifyEvent OnEnter;
-    TNotifyEvent OnExit;
+    const TNotifyEvent& OnEnter() const { return onEnter_; }
+    void SetOnEnter(TNotifyEvent Value) { onEnter_ = std::move(Value); }
+    const TNotifyEvent& OnExit() const { return onExit_; }
+    void SetOnExit(TNotifyEvent Value) { onExit_ = std::move(Value); }
     // Published by forms and by the controls that take typing.
-    TKeyEvent OnKeyDown;
-    TKeyEvent OnKeyUp;
-    TKeyPressEvent OnKeyPress;
+    const TKeyEvent& OnKeyDown() const { return onKeyDown_; }
+    void SetOnKeyDown(TKeyEvent Value) { onKeyDown_ = std::move(Value); }
+    const TKeyEvent& OnKeyUp() const { return onKeyUp_; }
+    void SetOnKeyUp(TKeyEvent Value) { onKeyUp_ = std::move(Value); }
+    const TKeyPressEvent& OnKeyPress() const { return onKeyPress_; }
+    void SetOnKeyPress(TKeyPressEvent Value) { onKeyPress_ = std::move(Value); }
 
     // The keyboard focus: a control can take it when it, and every parent up to its form, is
     // enabled and visible. SetFocus raises EInvalidOperation ("Cannot focus a disabled or
@@ -488,6 +517,11 @@ private:
     bool tabStop_ = false;
     int helpContext_ = 0;
     int notifiedWidth_ = -1, notifiedHeight_ = -1;
+    TNotifyEvent onEnter_;
+    TNotifyEvent onExit_;
+    TKeyEvent onKeyDown_;
+    TKeyEvent onKeyUp_;
+    TKeyPressEvent onKeyPress_;
 };
 
 class TCustomControl : public TWinControl {

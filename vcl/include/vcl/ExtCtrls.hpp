@@ -63,7 +63,7 @@ public:
 protected:
     void Resize() override {
         TCustomPanel::Resize();
-        if (OnResize) OnResize(this);
+        if (OnResize()) OnResize()(this);
     }
 };
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <exception>
+#include <utility>
 
 #include "vcl/Controls.hpp"
 
@@ -21,7 +22,8 @@ class TScreen : public TComponent {
 public:
     explicit TScreen(TComponent* AOwner);
     // The display's resolution: 96 until Application->Initialize asks the window system.
-    int PixelsPerInch = 96;
+    int PixelsPerInch() const { return pixelsPerInch_; }
+    void SetPixelsPerInch(int Value) { pixelsPerInch_ = Value; }
     int Width() const;
     int Height() const;
     // A cursor for the whole program: while it is not crDefault every control shows it. Setting
@@ -37,6 +39,7 @@ public:
 
 private:
     friend class TCustomForm;
+    int pixelsPerInch_ = 96;
     TCursor cursor_ = crDefault;
     TCustomForm* activeForm_ = nullptr;
 };
@@ -81,8 +84,11 @@ public:
     const AnsiString& Title() const { return title_; }
     void SetTitle(const AnsiString& Value) { title_ = Value; }
 
-    TIdleEvent OnIdle;
-    TExceptionEvent OnException;
+    // Events, as every property: OnX() reads the handler, SetOnX(h) sets it.
+    const TIdleEvent& OnIdle() const { return onIdle_; }
+    void SetOnIdle(TIdleEvent Value) { onIdle_ = std::move(Value); }
+    const TExceptionEvent& OnException() const { return onException_; }
+    void SetOnException(TExceptionEvent Value) { onException_ = std::move(Value); }
 
     // Hints. With ShowHint, a control whose ShowHint holds (its own, or its parent's through
     // ParentShowHint) shows the short hint of its Hint (a parent's when it has none) in a hint
@@ -150,6 +156,8 @@ private:
     HintTimer hintTimerMode_ = HintTimer::Show;
     TForm* mainForm_ = nullptr;
     AnsiString title_;
+    TIdleEvent onIdle_;
+    TExceptionEvent onException_;
 };
 
 extern TScreen* Screen;
@@ -221,12 +229,18 @@ public:
     void DefocusControl(TWinControl* Control, bool Removing);
     void SetFocus() override;
 
-    TNotifyEvent OnActivate;
-    TNotifyEvent OnDeactivate;
-    TNotifyEvent OnShow;
-    TNotifyEvent OnHide;
-    TCloseEvent OnClose;
-    TCloseQueryEvent OnCloseQuery;
+    const TNotifyEvent& OnActivate() const { return onActivate_; }
+    void SetOnActivate(TNotifyEvent Value) { onActivate_ = std::move(Value); }
+    const TNotifyEvent& OnDeactivate() const { return onDeactivate_; }
+    void SetOnDeactivate(TNotifyEvent Value) { onDeactivate_ = std::move(Value); }
+    const TNotifyEvent& OnShow() const { return onShow_; }
+    void SetOnShow(TNotifyEvent Value) { onShow_ = std::move(Value); }
+    const TNotifyEvent& OnHide() const { return onHide_; }
+    void SetOnHide(TNotifyEvent Value) { onHide_ = std::move(Value); }
+    const TCloseEvent& OnClose() const { return onClose_; }
+    void SetOnClose(TCloseEvent Value) { onClose_ = std::move(Value); }
+    const TCloseQueryEvent& OnCloseQuery() const { return onCloseQuery_; }
+    void SetOnCloseQuery(TCloseQueryEvent Value) { onCloseQuery_ = std::move(Value); }
 
     bool CloseQuery();
 
@@ -269,6 +283,12 @@ private:
     TModalResult modalResult_ = mrNone;
     TWinControl* activeControl_ = nullptr;
     TWinControl* focusedControl_ = nullptr;
+    TNotifyEvent onActivate_;
+    TNotifyEvent onDeactivate_;
+    TNotifyEvent onShow_;
+    TNotifyEvent onHide_;
+    TCloseEvent onClose_;
+    TCloseQueryEvent onCloseQuery_;
 };
 
 class TForm : public TCustomForm {

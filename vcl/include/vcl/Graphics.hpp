@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 #include "vcl/Classes.hpp"
 #include "vcl/System.hpp"
@@ -115,12 +116,16 @@ class TGraphicsObject : public TPersistent {
     VCL_DECLARE_CLASS(TGraphicsObject, TPersistent)
 
 public:
-    TNotifyEvent OnChange;
+    const TNotifyEvent& OnChange() const { return onChange_; }
+    void SetOnChange(TNotifyEvent Value) { onChange_ = std::move(Value); }
 
 protected:
     void Changed() {
-        if (OnChange) OnChange(this);
+        if (onChange_) onChange_(this);
     }
+
+private:
+    TNotifyEvent onChange_;
 };
 
 enum TBrushStyle { bsSolid, bsClear };
@@ -179,7 +184,7 @@ extern const TTypeInfo TypeInfoTFont;
 
 // A font as the framework describes one: a family Name, a Height in pixels (negative: the
 // character height without internal leading, which is what forms store; positive: the cell
-// height), or equivalently a Size in points at Screen->PixelsPerInch, a Style, a Color and a
+// height), or equivalently a Size in points at Screen->PixelsPerInch(), a Style, a Color and a
 // Pitch. Charset is kept and streamed; text is Unicode (UTF-8) whatever it says. The family is
 // found through fontconfig: "MS Sans Serif", the classic default, means the system's sans-serif,
 // and a family the machine lacks falls back as fontconfig chooses (with Pitch fpFixed or
@@ -219,7 +224,7 @@ private:
     TFontCharset charset_ = DEFAULT_CHARSET;
 };
 
-// The resolution fonts are sized and drawn at: Screen->PixelsPerInch (96 before there is a
+// The resolution fonts are sized and drawn at: Screen->PixelsPerInch() (96 before there is a
 // screen).
 int FontPixelsPerInch();
 

@@ -189,7 +189,8 @@ public:
     void CutToClipboard();
     void PasteFromClipboard();
 
-    TNotifyEvent OnChange;
+    const TNotifyEvent& OnChange() const { return onChange_; }
+    void SetOnChange(TNotifyEvent Value) { onChange_ = std::move(Value); }
 
 protected:
     void Paint() override;
@@ -212,6 +213,7 @@ protected:
     END_MESSAGE_MAP(TCustomControl)
 
 private:
+    TNotifyEvent onChange_;
     // PasswordChar as the form file holds it: a string of that one character, none for #0.
     AnsiString PasswordCharText() const { return passwordChar_ ? AnsiString(std::string(1, passwordChar_)) : AnsiString(); }
     void SetPasswordCharText(const AnsiString& Value) { SetPasswordChar(Value.empty() ? 0 : Value[0]); }

@@ -100,9 +100,14 @@ private:
 // that names what failed.
 class Exception : public std::exception {
 public:
-    explicit Exception(AnsiString msg) : Message(std::move(msg)) {}
-    const char* what() const noexcept override { return Message.c_str(); }
-    AnsiString Message;
+    explicit Exception(AnsiString msg) : message_(std::move(msg)) {}
+    const char* what() const noexcept override { return message_.c_str(); }
+    // The message, as every property: Message() reads it, SetMessage(v) writes it.
+    const AnsiString& Message() const { return message_; }
+    void SetMessage(AnsiString Value) { message_ = std::move(Value); }
+
+private:
+    AnsiString message_;
 };
 
 #define VCL_DECLARE_EXCEPTION(Name, Base) \

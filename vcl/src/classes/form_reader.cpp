@@ -132,7 +132,7 @@ private:
                 if (!p) throw EReadError("Error reading " + PathOf(c, fp.name) + ": property " + fp.name + " does not exist");
                 Assign(c, fp.name, target, *p, fp.value);
             } catch (const Exception& e) {
-                if (!options_.OnPropertyError || !options_.OnPropertyError(c, fp, e.Message)) throw;
+                if (!options_.OnPropertyError || !options_.OnPropertyError(c, fp, e.Message())) throw;
             }
         }
     }

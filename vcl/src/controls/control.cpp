@@ -53,23 +53,23 @@ TClass TControl::StaticClass() {
                                                        [](const TObject* o) { return !static_cast<const C*>(o)->ParentShowHint(); }),
             OrdProperty<&C::Visible, &C::SetVisible>("Visible", &TypeInfoBoolean, true),
             StrProperty<&C::Caption, &C::SetCaption>("Caption"),
-            EventProperty<&C::OnClick>("OnClick", &TypeInfoTNotifyEvent),
-            EventProperty<&C::OnDblClick>("OnDblClick", &TypeInfoTNotifyEvent),
-            EventProperty<&C::OnDragDrop>("OnDragDrop", &TypeInfoTDragDropEvent),
-            EventProperty<&C::OnDragOver>("OnDragOver", &TypeInfoTDragOverEvent),
-            EventProperty<&C::OnEndDrag>("OnEndDrag", &TypeInfoTEndDragEvent),
-            EventProperty<&C::OnMouseDown>("OnMouseDown", &TypeInfoTMouseEvent),
-            EventProperty<&C::OnMouseMove>("OnMouseMove", &TypeInfoTMouseMoveEvent),
-            EventProperty<&C::OnMouseUp>("OnMouseUp", &TypeInfoTMouseEvent),
-            EventProperty<&C::OnStartDrag>("OnStartDrag", &TypeInfoTStartDragEvent),
-            EventProperty<&C::OnResize>("OnResize", &TypeInfoTNotifyEvent),
-            EventProperty<&C::OnMouseWheel>("OnMouseWheel", &TypeInfoTMouseWheelEvent),
+            EventProperty<&C::onClick_>("OnClick", &TypeInfoTNotifyEvent),
+            EventProperty<&C::onDblClick_>("OnDblClick", &TypeInfoTNotifyEvent),
+            EventProperty<&C::onDragDrop_>("OnDragDrop", &TypeInfoTDragDropEvent),
+            EventProperty<&C::onDragOver_>("OnDragOver", &TypeInfoTDragOverEvent),
+            EventProperty<&C::onEndDrag_>("OnEndDrag", &TypeInfoTEndDragEvent),
+            EventProperty<&C::onMouseDown_>("OnMouseDown", &TypeInfoTMouseEvent),
+            EventProperty<&C::onMouseMove_>("OnMouseMove", &TypeInfoTMouseMoveEvent),
+            EventProperty<&C::onMouseUp_>("OnMouseUp", &TypeInfoTMouseEvent),
+            EventProperty<&C::onStartDrag_>("OnStartDrag", &TypeInfoTStartDragEvent),
+            EventProperty<&C::onResize_>("OnResize", &TypeInfoTNotifyEvent),
+            EventProperty<&C::onMouseWheel_>("OnMouseWheel", &TypeInfoTMouseWheelEvent),
         }};
     return &meta;
 }
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner), font_(new TFont) {
-    font_->OnChange = [this](TObject*) { FontChanged(); };
+    font_->SetOnChange([this](TObject*) { FontChanged(); });
 }
 
 TControl::~TControl() {
@@ -269,7 +269,7 @@ void TControl::Update() {}
 // framework; classes that raise the event themselves after running this (panels and what derives
 // from them) get their own handling in TCustomPanel, so that OnResize runs once per size change.
 void TControl::Resize() {
-    if (OnResize) OnResize(this);
+    if (onResize_) onResize_(this);
 }
 
 void TControl::SetParentComponent(TComponent* Value) {

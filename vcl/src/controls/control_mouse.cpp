@@ -118,30 +118,30 @@ void TControl::WMMouseMove(TWMMouse& Message) {
 }
 
 void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
+    if (onMouseDown_) onMouseDown_(this, Button, Shift, X, Y);
 }
 
 void TControl::MouseMove(TShiftState Shift, int X, int Y) {
-    if (OnMouseMove) OnMouseMove(this, Shift, X, Y);
+    if (onMouseMove_) onMouseMove_(this, Shift, X, Y);
 }
 
 void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    if (OnMouseUp) OnMouseUp(this, Button, Shift, X, Y);
+    if (onMouseUp_) onMouseUp_(this, Button, Shift, X, Y);
 }
 
 void TControl::Click() {
-    if (OnClick) OnClick(this);
+    if (onClick_) onClick_(this);
 }
 
 void TControl::DblClick() {
-    if (OnDblClick) OnDblClick(this);
+    if (onDblClick_) onDblClick_(this);
 }
 
 // ---- The wheel -----------------------------------------------------------------------------------
 
 bool TControl::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
     bool handled = false;
-    if (OnMouseWheel) OnMouseWheel(this, Shift, WheelDelta, MousePos, handled);
+    if (onMouseWheel_) onMouseWheel_(this, Shift, WheelDelta, MousePos, handled);
     return handled;
 }
 

@@ -33,23 +33,23 @@ void TControl::EndDrag(bool Drop) {
 bool TControl::Dragging() const { return DragTracking::Source() == this; }
 
 void TControl::DoStartDrag(TDragObject*& DragObject) {
-    if (OnStartDrag) OnStartDrag(this, DragObject);
+    if (onStartDrag_) onStartDrag_(this, DragObject);
 }
 
 void TControl::DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) {
     Accept = false;
-    if (OnDragOver) {
+    if (onDragOver_) {
         Accept = true;
-        OnDragOver(this, Source, X, Y, State, Accept);
+        onDragOver_(this, Source, X, Y, State, Accept);
     }
 }
 
 void TControl::DragDrop(TObject* Source, int X, int Y) {
-    if (OnDragDrop) OnDragDrop(this, Source, X, Y);
+    if (onDragDrop_) onDragDrop_(this, Source, X, Y);
 }
 
 void TControl::DoEndDrag(TObject* Target, int X, int Y) {
-    if (OnEndDrag) OnEndDrag(this, Target, X, Y);
+    if (onEndDrag_) onEndDrag_(this, Target, X, Y);
 }
 
 }  // namespace vcl

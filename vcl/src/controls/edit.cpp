@@ -74,7 +74,7 @@ TClass TEdit::StaticClass() {
                 OrdProperty<&C::ReadOnly, &C::SetReadOnly>("ReadOnly", &TypeInfoBoolean, false),
                 OrdProperty<&C::TabStop, &C::SetTabStop>("TabStop", &TypeInfoBoolean, true),
                 StrProperty<&C::Text, &C::SetText>("Text"),
-                EventProperty<&C::OnChange>("OnChange", &TypeInfoTNotifyEvent),
+                EventProperty<&C::onChange_>("OnChange", &TypeInfoTNotifyEvent),
             },
             {"AutoSelect", "BorderStyle", "Color", "DragCursor", "DragMode", "Enabled", "Font", "MaxLength",
              "ParentColor", "ParentFont", "ParentShowHint", "PasswordChar", "PopupMenu", "ReadOnly", "ShowHint",
@@ -208,7 +208,7 @@ void TEdit::PasteFromClipboard() {
 }
 
 void TEdit::Change() {
-    if (OnChange) OnChange(this);
+    if (onChange_) onChange_(this);
 }
 
 // ---- Where things are ------------------------------------------------------------------------

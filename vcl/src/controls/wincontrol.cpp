@@ -20,11 +20,11 @@ TClass TWinControl::StaticClass() {
         {
             OrdProperty<&C::TabOrder, &C::SetTabOrder>("TabOrder", &TypeInfoTTabOrder, -1),
             OrdProperty<&C::TabStop, &C::SetTabStop>("TabStop", &TypeInfoBoolean, false),
-            EventProperty<&C::OnEnter>("OnEnter", &TypeInfoTNotifyEvent),
-            EventProperty<&C::OnExit>("OnExit", &TypeInfoTNotifyEvent),
-            EventProperty<&C::OnKeyDown>("OnKeyDown", &TypeInfoTKeyEvent),
-            EventProperty<&C::OnKeyPress>("OnKeyPress", &TypeInfoTKeyPressEvent),
-            EventProperty<&C::OnKeyUp>("OnKeyUp", &TypeInfoTKeyEvent),
+            EventProperty<&C::onEnter_>("OnEnter", &TypeInfoTNotifyEvent),
+            EventProperty<&C::onExit_>("OnExit", &TypeInfoTNotifyEvent),
+            EventProperty<&C::onKeyDown_>("OnKeyDown", &TypeInfoTKeyEvent),
+            EventProperty<&C::onKeyPress_>("OnKeyPress", &TypeInfoTKeyPressEvent),
+            EventProperty<&C::onKeyUp_>("OnKeyUp", &TypeInfoTKeyEvent),
         }};
     return &meta;
 }

@@ -73,11 +73,11 @@ void TWinControl::CMEnter(TMessage& /*Message*/) { DoEnter(); }
 void TWinControl::CMExit(TMessage& /*Message*/) { DoExit(); }
 
 void TWinControl::DoEnter() {
-    if (OnEnter) OnEnter(this);
+    if (onEnter_) onEnter_(this);
 }
 
 void TWinControl::DoExit() {
-    if (OnExit) OnExit(this);
+    if (onExit_) onExit_(this);
 }
 
 }  // namespace vcl

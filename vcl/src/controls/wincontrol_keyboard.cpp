@@ -78,15 +78,15 @@ void TWinControl::WMChar(TWMKey& Message) {
 }
 
 void TWinControl::KeyDown(WORD& Key, TShiftState Shift) {
-    if (OnKeyDown) OnKeyDown(this, Key, Shift);
+    if (onKeyDown_) onKeyDown_(this, Key, Shift);
 }
 
 void TWinControl::KeyUp(WORD& Key, TShiftState Shift) {
-    if (OnKeyUp) OnKeyUp(this, Key, Shift);
+    if (onKeyUp_) onKeyUp_(this, Key, Shift);
 }
 
 void TWinControl::KeyPress(char& Key) {
-    if (OnKeyPress) OnKeyPress(this, Key);
+    if (onKeyPress_) onKeyPress_(this, Key);
 }
 
 }  // namespace vcl

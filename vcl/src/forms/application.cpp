@@ -28,7 +28,7 @@ void TApplication::Initialize() {
     HDC screen = GetDC(nullptr);
     int ppi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
-    if (ppi > 0) Screen->PixelsPerInch = ppi;
+    if (ppi > 0) Screen->SetPixelsPerInch(ppi);
 }
 
 void TApplication::FormCreated(TCustomForm* Form) {
@@ -121,7 +121,7 @@ void TApplication::HandleMessage() {
 void TApplication::Idle() {
     bool done = true;
     try {
-        if (OnIdle) OnIdle(this, done);
+        if (onIdle_) onIdle_(this, done);
     } catch (const EWindowSystemError&) {
         throw;
     } catch (...) {
@@ -136,9 +136,9 @@ void TApplication::HandleException(TObject* Sender) {
     std::exception_ptr current = std::current_exception();
     if (!current) return;
     auto report = [this, Sender](Exception& E) {
-        if (!OnException) return ShowException(E);
+        if (!onException_) return ShowException(E);
         try {
-            OnException(Sender, E);
+            onException_(Sender, E);
         } catch (const std::exception& inner) {
             ShowException(E);  // the handler failed on it: neither goes unseen
             ShowException(inner);

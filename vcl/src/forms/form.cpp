@@ -33,12 +33,12 @@ TClass TCustomForm::StaticClass() {
             OrdProperty<&C::ClientHeight, &C::SetClientHeight>("ClientHeight", &TypeInfoInteger, 0, false),
             OrdProperty<&C::KeyPreview, &C::SetKeyPreview>("KeyPreview", &TypeInfoBoolean, false),
             OrdProperty<&C::Position, &C::SetPosition>("Position", &TypeInfoTPosition, poDesigned),
-            EventProperty<&C::OnActivate>("OnActivate", &TypeInfoTNotifyEvent),
-            EventProperty<&C::OnClose>("OnClose", &TypeInfoTCloseEvent),
-            EventProperty<&C::OnCloseQuery>("OnCloseQuery", &TypeInfoTCloseQueryEvent),
-            EventProperty<&C::OnDeactivate>("OnDeactivate", &TypeInfoTNotifyEvent),
-            EventProperty<&C::OnHide>("OnHide", &TypeInfoTNotifyEvent),
-            EventProperty<&C::OnShow>("OnShow", &TypeInfoTNotifyEvent),
+            EventProperty<&C::onActivate_>("OnActivate", &TypeInfoTNotifyEvent),
+            EventProperty<&C::onClose_>("OnClose", &TypeInfoTCloseEvent),
+            EventProperty<&C::onCloseQuery_>("OnCloseQuery", &TypeInfoTCloseQueryEvent),
+            EventProperty<&C::onDeactivate_>("OnDeactivate", &TypeInfoTNotifyEvent),
+            EventProperty<&C::onHide_>("OnHide", &TypeInfoTNotifyEvent),
+            EventProperty<&C::onShow_>("OnShow", &TypeInfoTNotifyEvent),
         }};
     return &meta;
 }
@@ -98,23 +98,23 @@ void TCustomForm::WMShowWindow(TMessage& Message) {
 }
 
 void TCustomForm::DoShow() {
-    if (OnShow) OnShow(this);
+    if (onShow_) onShow_(this);
 }
 
 void TCustomForm::DoHide() {
-    if (OnHide) OnHide(this);
+    if (onHide_) onHide_(this);
 }
 
 // ---- Closing -----------------------------------------------------------------------------------
 
 bool TCustomForm::CloseQuery() {
     bool canClose = true;
-    if (OnCloseQuery) OnCloseQuery(this, canClose);
+    if (onCloseQuery_) onCloseQuery_(this, canClose);
     return canClose;
 }
 
 void TCustomForm::DoClose(TCloseAction& Action) {
-    if (OnClose) OnClose(this, Action);
+    if (onClose_) onClose_(this, Action);
 }
 
 // A modal form only gets its ModalResult here; its modal loop asks OnCloseQuery and OnClose.

@@ -54,11 +54,11 @@ void TCustomForm::WMActivate(TWMActivate& Message) {
 }
 
 void TCustomForm::Activate() {
-    if (OnActivate && !ComponentState().Contains(csDestroying)) OnActivate(this);
+    if (onActivate_ && !ComponentState().Contains(csDestroying)) onActivate_(this);
 }
 
 void TCustomForm::Deactivate() {
-    if (OnDeactivate && !ComponentState().Contains(csDestroying)) OnDeactivate(this);
+    if (onDeactivate_ && !ComponentState().Contains(csDestroying)) onDeactivate_(this);
 }
 
 void TCustomForm::SetWindowFocus() {

@@ -66,7 +66,7 @@ const TTypeInfo TypeInfoTFontStyles{TTypeKind::tkSet, "TFontStyles", TOrdType::o
 const TTypeInfo TypeInfoTFont{TTypeKind::tkClass, "TFont", TOrdType::otSLong, nullptr, 0, nullptr,
                               nullptr, nullptr, FontClass};
 
-int FontPixelsPerInch() { return Screen && Screen->PixelsPerInch > 0 ? Screen->PixelsPerInch : 96; }
+int FontPixelsPerInch() { return Screen && Screen->PixelsPerInch() > 0 ? Screen->PixelsPerInch() : 96; }
 
 TClass TGraphicsObject::StaticClass() {
     static const TMetaClass meta{"TGraphicsObject", &TPersistent::StaticClass, "Graphics", nullptr};

@@ -106,7 +106,7 @@ void Release(LoadedPackage* p, bool asRequirement) {
         try {
             Release(*it, true);
         } catch (const Exception& e) {
-            if (requiredFailure.empty()) requiredFailure = e.Message;
+            if (requiredFailure.empty()) requiredFailure = e.Message();
         }
     }
     if (!failure.empty()) ThrowPackageError(gone->Record.Name, gone->FileName, failure);
@@ -148,7 +148,7 @@ LoadedPackage* Install(OpenedPackage opened, const std::string& label, bool asRe
             required.push_back(Acquire(name, true));
         } catch (const Exception& e) {
             ReleaseQuietly(required, true);
-            ThrowPackageError(label, file, "the required package '" + name + "' cannot be loaded: " + e.Message);
+            ThrowPackageError(label, file, "the required package '" + name + "' cannot be loaded: " + e.Message());
         }
     }
 
@@ -265,7 +265,7 @@ void FinalizeLinkedPackages() {
         try {
             Release(*it, false);
         } catch (const Exception& e) {
-            if (failure.empty()) failure = e.Message;
+            if (failure.empty()) failure = e.Message();
         }
     }
     if (!failure.empty()) throw EPackageError(failure);

@@ -8,8 +8,8 @@
 
 #include <vcl/Printers.hpp>
 
-#include "../paint/paint_fixture.hpp"
-#include "../print/test_spooler.hpp"
+#include "paint/paint_fixture.hpp"
+#include "test_spooler.hpp"
 #include "support/allocation_counter.hpp"
 
 namespace fs = std::filesystem;
@@ -45,8 +45,8 @@ TEST(PrintScaling, TableOfCases) {
     };
     for (const ScaleCase& c : cases) {
         TOpenGL* g = new TOpenGL(nullptr);
-        g->PrintScale(c.scale);
-        g->PixelsPerInch(c.ppi);
+        g->SetPrintScale(c.scale);
+        g->SetPixelsPerInch(c.ppi);
         int w = -1, h = -1;
         bool drawn = A::PrintedSize(*g, c.srcW, c.srcH, c.pageW, c.pageH, 96, 96, w, h);
         SCOPED_TRACE(::testing::Message() << "scale " << int(c.scale) << " " << c.srcW << "x" << c.srcH << " on "
@@ -60,11 +60,11 @@ TEST(PrintScaling, TableOfCases) {
     }
     // PixelsPerInch stored as 0 divides by the screen's.
     TOpenGL* g = new TOpenGL(nullptr);
-    g->PixelsPerInch(0);
+    g->SetPixelsPerInch(0);
     int w, h;
-    Screen->PixelsPerInch = 120;
+    Screen->SetPixelsPerInch(120);
     A::PrintedSize(*g, 120, 240, 4800, 6600, 96, 96, w, h);
-    Screen->PixelsPerInch = 96;
+    Screen->SetPixelsPerInch(96);
     EXPECT_EQ(w, 96);
     EXPECT_EQ(h, 192);
     delete g;
@@ -96,7 +96,7 @@ protected:
         PaintTest::SetUp();
         form->SetBounds(0, 0, 400, 300);
         gl->SetBounds(0, 0, 400, 300);
-        gl->ColorUsedForBackground(true);
+        gl->SetColorUsedForBackground(true);
         gl->SetColor(0x00207040);
         Show();
         previous = SetPrinter(new TPrinter());
@@ -123,8 +123,8 @@ TEST_F(Printing, EachScaleOnTheFilePrinter) {
     for (const Expect& e : cases) {
         fs::path pdf = dir / ("scale" + std::to_string(int(e.scale)) + ".pdf");
         UseFilePrinter(pdf);
-        gl->PrintScale(e.scale);
-        gl->PixelsPerInch(e.ppi);
+        gl->SetPrintScale(e.scale);
+        gl->SetPixelsPerInch(e.ppi);
         gl->Print();
         SCOPED_TRACE(pdf.string());
         PdfInfo info = ReadPdfInfo(pdf.string());
@@ -148,7 +148,7 @@ TEST_F(Printing, RepeatedPrintsAllocateNoFreshPictureMemory) {
     form->SetBounds(0, 0, 800, 600);
     gl->SetBounds(0, 0, 800, 600);  // 1.9 MB a picture
     UseFilePrinter(dir / "frames.pdf");
-    gl->PrintScale(ps_PRINT_TO_FIT);
+    gl->SetPrintScale(ps_PRINT_TO_FIT);
     gl->Print();  // the first print makes the pictures' memory
     testsupport::AllocationCount count;
     for (int i = 0; i < 3; ++i) {
@@ -162,7 +162,7 @@ TEST_F(Printing, RepeatedPrintsAllocateNoFreshPictureMemory) {
 TEST_F(Printing, NoCaptureMeansNoDocument) {
     fs::path pdf = dir / "never.pdf";
     UseFilePrinter(pdf);
-    gl->OnGLPaint([](TObject*) { throw Exception("drawing failed"); });
+    gl->SetOnGLPaint([](TObject*) { throw Exception("drawing failed"); });
     gl->Print();
     EXPECT_FALSE(fs::exists(pdf));
     EXPECT_FALSE(Printer()->Printing());
@@ -171,7 +171,7 @@ TEST_F(Printing, NoCaptureMeansNoDocument) {
 TEST_F(Printing, ACaptureOfHeightZeroEndsAnEmptyDocument) {
     fs::path pdf = dir / "empty.pdf";
     UseFilePrinter(pdf);
-    gl->PrintScale(ps_PRINT_TO_FIT);
+    gl->SetPrintScale(ps_PRINT_TO_FIT);
     gl->SetBounds(0, 0, 400, 0);
     gl->Print();
     EXPECT_EQ(ReadPdfInfo(pdf.string()).pages, 1);
@@ -218,8 +218,8 @@ TEST_F(SpoolerPrinting, EachScaleThroughTheSpooler) {
     for (const Expect& e : cases) {
         std::string title = "lumivane-scale-" + std::to_string(getpid()) + "-" + std::to_string(n++);
         Printer()->SetTitle(title);
-        gl->PrintScale(e.scale);
-        gl->PixelsPerInch(e.ppi);
+        gl->SetPrintScale(e.scale);
+        gl->SetPixelsPerInch(e.ppi);
         gl->Print();
         std::string pdf = spooler_->WaitForOutput(spooler_->Queue(), title);
         ASSERT_FALSE(pdf.empty()) << "no output for " << title;
@@ -237,7 +237,7 @@ TEST_F(SpoolerPrinting, EachScaleThroughTheSpooler) {
 
 TEST_F(SpoolerPrinting, NoCaptureMeansNoJob) {
     auto before = spooler_->Jobs(spooler_->Queue(), "all");
-    gl->OnGLPaint([](TObject*) { throw Exception("drawing failed"); });
+    gl->SetOnGLPaint([](TObject*) { throw Exception("drawing failed"); });
     gl->Print();
     EXPECT_EQ(spooler_->Jobs(spooler_->Queue(), "all"), before);
 }
@@ -249,7 +249,7 @@ TEST_F(SpoolerPrinting, ASpoolerThatIsDownGivesEPrinter) {
         gl->Print();
         ADD_FAILURE() << "no error";
     } catch (const EPrinter& e) {
-        EXPECT_NE(std::string(e.Message).find(spooler_->Queue()), std::string::npos) << e.Message;
+        EXPECT_NE(std::string(e.Message()).find(spooler_->Queue()), std::string::npos) << e.Message();
     }
     spooler_->UseInEnvironment();
     EXPECT_FALSE(Printer()->Printing());
