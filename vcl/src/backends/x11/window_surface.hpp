@@ -38,6 +38,8 @@ struct KnownGeometry {
     bool mapped = false;
 };
 
+struct GlxDrawable;  // the GLX path's part of a window (glx_surface.hpp)
+
 struct WindowSurface : Surface {
     std::uint64_t serial = 0;  // unique for the process: thread bindings compare these, not addresses
     ::Window window = 0;
@@ -56,6 +58,7 @@ struct WindowSurface : Surface {
     // A double-buffered window's copy of the frame it presented last (presented_frame.hpp).
     EGLSurface frame = EGL_NO_SURFACE;
     std::vector<PALETTEENTRY> palette;  // the realised palette
+    GlxDrawable* glx = nullptr;  // on the GLX path, once the window has a pixel format
 
     bool TopLevel() const { return topLevelWindow == window; }
 };

@@ -148,13 +148,28 @@ void OpenOnce() {
     g_previousHandler = XSetErrorHandler(HandleError);
     g_previousIOHandler = XSetIOErrorHandler(HandleIOError);
     XSetIOErrorExitHandler(x, KeepRunningAfterIOError, nullptr);
-    EGLDisplay egl = StartEgl(x);
-    if (egl == EGL_NO_DISPLAY) {
-        XCloseDisplay(x);
-        g_connection.x = nullptr;
-        return;
+    const GlPathRequest request = ReadGlPathRequest(std::getenv("LUMIVANE_X11_GL"));
+    if (request.glx && GlxAvailable(x, DefaultScreen(x))) {
+        g_connection.glPath = GlPath::Glx;
+    } else if (request.egl) {
+        g_connection.egl = StartEgl(x);
+        if (g_connection.egl != EGL_NO_DISPLAY) g_connection.glPath = GlPath::Egl;
     }
-    g_connection.egl = egl;
+    LogGlPath(g_connection.glPath, request, g_displayName);
+    if (g_connection.glPath == GlPath::Missing) {
+        if (!request.forced) {  // no OpenGL for windows here: the process runs headless
+            XCloseDisplay(x);
+            g_connection.x = nullptr;
+            return;
+        }
+        g_connection.glUnavailable = request.refusal ? request.refusal
+                                     : request.glx ? "OpenGL is not available: LUMIVANE_X11_GL=glx, but the X "
+                                                     "display offers no GLX 1.3 (or glvnd found no GLX vendor "
+                                                     "library: Debian packages libglx-mesa0 and libgl1-mesa-dri)"
+                                                   : "OpenGL is not available: LUMIVANE_X11_GL=egl, but EGL did "
+                                                     "not start on the X display (Debian packages libegl-mesa0 "
+                                                     "and libgl1-mesa-dri)";
+    }
     FindXcbConnection(x);
     g_connection.screen = DefaultScreen(x);
     g_connection.root = RootWindow(x, g_connection.screen);
@@ -174,7 +189,7 @@ void OpenOnce() {
 const Connection* Open() {
     std::call_once(g_openOnce, OpenOnce);
     if (!g_open || g_lost.load(std::memory_order_acquire)) return nullptr;
-    if (!t_apiBound) {
+    if (!t_apiBound && g_connection.glPath == GlPath::Egl) {
         eglBindAPI(EGL_OPENGL_API);
         t_apiBound = true;
     }
