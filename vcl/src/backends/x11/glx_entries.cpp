@@ -22,6 +22,7 @@ const FramebufferEntries& Framebuffers() {
         Entry<PFNGLBINDRENDERBUFFERPROC>("glBindRenderbuffer"),
         Entry<PFNGLRENDERBUFFERSTORAGEPROC>("glRenderbufferStorage"),
         Entry<PFNGLFRAMEBUFFERRENDERBUFFERPROC>("glFramebufferRenderbuffer"),
+        Entry<PFNGLFRAMEBUFFERTEXTURE2DPROC>("glFramebufferTexture2D"),
         Entry<PFNGLBLITFRAMEBUFFERPROC>("glBlitFramebuffer"),
     };
     return entries;

@@ -16,10 +16,12 @@ struct FramebufferEntries {
     PFNGLBINDRENDERBUFFERPROC bindRenderbuffer;
     PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage;
     PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer;
+    PFNGLFRAMEBUFFERTEXTURE2DPROC framebufferTexture2D;
     PFNGLBLITFRAMEBUFFERPROC blitFramebuffer;
     bool Complete() const {
         return genFramebuffers && deleteFramebuffers && bindFramebuffer && genRenderbuffers && deleteRenderbuffers &&
-               bindRenderbuffer && renderbufferStorage && framebufferRenderbuffer && blitFramebuffer;
+               bindRenderbuffer && renderbufferStorage && framebufferRenderbuffer && framebufferTexture2D &&
+               blitFramebuffer;
     }
 };
 

@@ -7,10 +7,17 @@
 #include "backends/x11/glx_reader.hpp"
 #include "backends/x11/presented_frame.hpp"
 
+#ifndef GL_BGRA
+#define GL_BGRA 0x80E1
+#endif
+
 namespace vcl::backends::x11 {
 namespace {
 
-// With the reader current: a store of the window's size, made or sized again as needed.
+// With the reader current: a store of the window's size, made or sized again as needed. The
+// store is a texture given its storage with BGRA pixels, so that Mesa lays it out as the window's
+// buffer is laid out (B8G8R8A8): copying into it and reading it back in BGRA are then plain memory
+// copies, where a renderbuffer of GL_RGBA8 would swizzle every pixel both ways.
 bool EnsureStore(GlxDrawable& g, int width, int height) {
     const FramebufferEntries& gl = Framebuffers();
     if (!gl.Complete()) return false;
@@ -19,13 +26,15 @@ bool EnsureStore(GlxDrawable& g, int width, int height) {
     if (g.framebuffer && g.storeWidth == width && g.storeHeight == height) return true;
     if (!g.framebuffer) {
         gl.genFramebuffers(1, &g.framebuffer);
-        gl.genRenderbuffers(1, &g.renderbuffer);
+        glGenTextures(1, &g.texture);
     }
-    gl.bindRenderbuffer(GL_RENDERBUFFER, g.renderbuffer);
-    gl.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    gl.bindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, g.texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
     gl.bindFramebuffer(GL_FRAMEBUFFER, g.framebuffer);
-    gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, g.renderbuffer);
+    gl.framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.texture, 0);
     gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
     g.storeWidth = width;
     g.storeHeight = height;
@@ -88,9 +97,9 @@ void DropGlxFrameStore(const Connection& c, WindowSurface& s) {
     GlxReaderBinding binding(c.x, g.drawable, g.format->config);
     if (binding.Bound()) {
         Framebuffers().deleteFramebuffers(1, &g.framebuffer);
-        Framebuffers().deleteRenderbuffers(1, &g.renderbuffer);
+        glDeleteTextures(1, &g.texture);
     }
-    g.framebuffer = g.renderbuffer = 0;
+    g.framebuffer = g.texture = 0;
     g.storeWidth = g.storeHeight = 0;
 }
 

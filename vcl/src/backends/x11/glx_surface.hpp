@@ -20,7 +20,7 @@ struct GlxDrawable {
     const GlxFormat* format = nullptr;
     // The frame store: a framebuffer of the reader context (glx_frame.hpp), storeWidth x
     // storeHeight, made on first use; holdsFrame while it has the frame presented last.
-    GLuint framebuffer = 0, renderbuffer = 0;
+    GLuint framebuffer = 0, texture = 0;
     int storeWidth = 0, storeHeight = 0;
     bool holdsFrame = false;
     int swapsSinceCapture = 0;
