@@ -9,6 +9,8 @@
 //                  of the raw window's back buffer into a buffer of one's own
 //   RawEgl/W/H     a raw EGL window (eglSwapBuffers on X11) vs the raw GLX window: the other path's
 //                  own limit, for the table
+// The control's side pumps its messages after each frame, as a program's message loop does (the
+// window system's events would otherwise pile up unread in Xlib's queue).
 // Each raw window sits beside the control, so the screen must be twice as wide as the largest size
 // (Xvfb -screen 0 3840x1200x24): the server copies only what shows of a window.
 // Prints the milliseconds of each, then the ratios.
@@ -99,6 +101,7 @@ void Capture(benchmark::State& state) {
         [&] {
             std::unique_ptr<TBitmap> bmp(control.gl->GetOpenGLBmp());
             benchmark::DoNotOptimize(bmp.get());
+            Application->ProcessMessages();
         },
         raw, &rawx::GlxWindow::FrameAndRead);
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "backends/backend.hpp"
+#include "backends/backend_error.hpp"
 
 extern char** environ;
 
@@ -87,6 +88,11 @@ TEST(X11ConnectionLossChild, DISABLED_PaintsUntilItsServerGoes) {
     EXPECT_FALSE(b.PumpEvents(Ignore));
     EXPECT_FALSE(b.MakeCurrent(s, context));
     EXPECT_FALSE(b.SwapBuffers(s));
+    // ... and each failure gives the loss as its cause, which the win32 layer maps to
+    // ERROR_CONNECTION_ABORTED.
+    EXPECT_EQ(vcl::backends::LastBackendError().source, vcl::backends::ErrorSource::X);
+    EXPECT_EQ(vcl::backends::LastBackendError().code, 0);
+    EXPECT_STREQ(vcl::backends::LastBackendError().text, b.ConnectionError());
     EXPECT_EQ(b.CreateSurface(nullptr, 10, 10), nullptr);
     int x = 0, y = 0;
     EXPECT_FALSE(b.QueryPointer(&x, &y));

@@ -30,10 +30,10 @@ struct PathCase {
 TEST(X11GlPath, IsChosenOnceForcedAndReported) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const PathCase up[] = {
-        {nullptr, "x11 renders windows with glx on display \"[^\"]+\" \\(GLX presents through shared memory\\)\n"
+        {nullptr, "x11 renders windows with glx on display \"[^\"]+\" \\(GLX presents through shared memory\\).*"
                   "backend x11, [1-9][0-9]* formats, OpenGL up"},
-        {"glx", "renders windows with glx .*\\(forced by LUMIVANE_X11_GL\\)\nbackend x11, [1-9][0-9]* formats"},
-        {"egl", "renders windows with egl .*\\(forced by LUMIVANE_X11_GL\\)\nbackend x11, [1-9][0-9]* formats"},
+        {"glx", "renders windows with glx .*\\(forced by LUMIVANE_X11_GL\\).*backend x11, [1-9][0-9]* formats"},
+        {"egl", "renders windows with egl .*\\(forced by LUMIVANE_X11_GL\\).*backend x11, [1-9][0-9]* formats"},
     };
     for (const PathCase& c : up)
         EXPECT_EXIT(ChooseAndTell(c.value), ::testing::ExitedWithCode(0), c.stderrs) << (c.value ? c.value : "unset");

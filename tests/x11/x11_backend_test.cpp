@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <ostream>
@@ -233,17 +234,40 @@ TEST_F(X11Backend, DestroyingTheFormTakesItsWindowsOffTheServer) {
     EXPECT_EQ(after.size(), before.size() - 1);
 }
 
-// Start-up's choice, in a fresh process each (the choice is made once per process).
+// Start-up's choice, in a fresh process each (the choice is made once per process). A value that
+// cannot be had is refused, naming itself and what is accepted; it never quietly means another.
+struct Choice {
+    const char* backend;  // LUMIVANE_BACKEND; null: unset
+    const char* display;  // DISPLAY; null: as the test runs, "": unset
+    const char* chosen;
+    const char* failure;  // what StartUpFailure says (a regular expression), or "" for none
+};
+
+const Choice kChoices[] = {
+    {nullptr, nullptr, "x11", ""},       // a display that opens
+    {"headless", nullptr, "headless", ""},
+    {nullptr, "", "headless", ""},       // headless stays the default without a display
+    {"x11", ":4999", "refused",          // no server there
+     "LUMIVANE_BACKEND=x11 cannot start: cannot open the X display \":4999\"; accepted: x11 \\(needs an X "
+     "display\\), headless"},
+    {"x11", "", "refused", "LUMIVANE_BACKEND=x11 cannot start: cannot open an X display: DISPLAY is not set"},
+    {"X11", nullptr, "refused", "LUMIVANE_BACKEND=\"X11\" is not a backend of this build; accepted: x11"},
+};
+
 TEST(X11BackendChoice, FollowsLumivaneBackendAndTheDisplay) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    auto chosenIs = [](const char* backend, const char* display, const char* expected) {
-        if (backend) setenv("LUMIVANE_BACKEND", backend, 1); else unsetenv("LUMIVANE_BACKEND");
-        if (display) setenv("DISPLAY", display, 1);
-        std::exit(std::string(vcl::backends::Chosen().name) == expected ? 0 : 1);
+    auto choose = [](const Choice& c) {
+        if (c.backend) setenv("LUMIVANE_BACKEND", c.backend, 1); else unsetenv("LUMIVANE_BACKEND");
+        if (c.display && *c.display) setenv("DISPLAY", c.display, 1);
+        else if (c.display) unsetenv("DISPLAY");
+        const char* failure = vcl::backends::StartUpFailure();
+        std::fprintf(stderr, "chosen %s: %s\n", vcl::backends::Chosen().name, failure ? failure : "no failure");
+        std::exit(std::string(vcl::backends::Chosen().name) == c.chosen && (failure != nullptr) == (*c.failure != 0)
+                      ? 0 : 1);
     };
-    EXPECT_EXIT(chosenIs(nullptr, nullptr, "x11"), ::testing::ExitedWithCode(0), "") << "a display that opens";
-    EXPECT_EXIT(chosenIs("headless", nullptr, "headless"), ::testing::ExitedWithCode(0), "");
-    EXPECT_EXIT(chosenIs("x11", ":4999", "headless"), ::testing::ExitedWithCode(0), "") << "no server there";
+    for (const Choice& c : kChoices)
+        EXPECT_EXIT(choose(c), ::testing::ExitedWithCode(0), c.failure)
+            << (c.backend ? c.backend : "(unset)") << " with DISPLAY " << (c.display ? c.display : "(as it is)");
 }
 
 }  // namespace

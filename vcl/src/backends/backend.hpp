@@ -12,9 +12,21 @@
 //     the win32 layer turns them into Win32 messages (win32/window_events.cpp).
 //
 // The backend is chosen once, at the first call of Active(): LUMIVANE_BACKEND=headless|x11; when
-// unset, x11 if an x11 backend is compiled in and DISPLAY opens, else headless. Asking for x11
-// when none is available quietly gives headless. Tests may wrap the active backend in the
+// unset, x11 if an x11 backend is compiled in and DISPLAY opens, else headless. A value that names
+// no backend of the build, or one that cannot start (x11 without a display), is refused: then
+// StartUpFailure() says so, naming the value and what is accepted, and the chosen table fails
+// every operation with that reason (refused_backend.hpp). Tests may wrap the active backend in the
 // recording decorator (recording/recording_backend.hpp), which forwards every operation.
+//
+// An operation that fails records its cause (backend_error.hpp) for the win32 layer.
+//
+// A new backend is a folder and one line in the list of backend.cpp. One that renders through EGL
+// (another window system, or an EGL device without one) opens its display with egl::StartDisplay,
+// lists its formats with egl::BuildFormats for its surface kind, derives its window from
+// egl::WindowCore and gives egl::ContextPlatform its display and draw surface; the format,
+// context, binding and palette entries of its table are then the shared ones (../egl). What stays
+// its own: creating, sizing, presenting and reading its drawables and, with a window system, the
+// events (common_operations.hpp has the entries of a backend without one).
 //
 // Operations are plain function pointers so that the paint path (MakeCurrent, SwapBuffers) costs
 // one indirect call. None of them may allocate with operator new on that path.
@@ -179,6 +191,10 @@ const Backend& Exchange(const Backend& replacement) noexcept;
 
 // The backend start-up chose (never the decorator).
 const Backend& Chosen() noexcept;
+
+// Null when start-up found a backend; else why LUMIVANE_BACKEND's value was refused, a sentence
+// that names the value and the accepted ones. Asking makes the choice.
+const char* StartUpFailure() noexcept;
 
 // Reports a Win32 entry call to the active backend.
 inline void Note(Win32Call call) noexcept { Active().NoteWin32Call(call); }

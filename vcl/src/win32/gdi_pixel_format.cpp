@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "backends/backend.hpp"
+#include "win32/backend_failure.hpp"
 #include "win32/dc.hpp"
 #include "win32/last_error.hpp"
 #include "win32/opengl_required.hpp"
@@ -29,7 +30,8 @@ BOOL SetPixelFormat(HDC hdc, int format, const PIXELFORMATDESCRIPTOR* /*ppfd*/) 
     if (w->pixelFormat) return win32::FailWith(ERROR_INVALID_PIXEL_FORMAT, FALSE);  // one for life
     win32::RequireOpenGL(backend);
     if (format < 1 || format > backend.PixelFormatCount()) return win32::FailWith(ERROR_INVALID_PIXEL_FORMAT, FALSE);
-    if (!backend.SetSurfaceFormat(w->surface, format)) return win32::FailWith(ERROR_INVALID_PIXEL_FORMAT, FALSE);
+    backends::ClearBackendError();
+    if (!backend.SetSurfaceFormat(w->surface, format)) return win32::FailFromBackend(ERROR_INVALID_PIXEL_FORMAT, FALSE);
     w->pixelFormat = format;
     return TRUE;
 }
@@ -49,8 +51,9 @@ int DescribePixelFormat(HDC hdc, int iPixelFormat, UINT nBytes, LPPIXELFORMATDES
     int count = backend.PixelFormatCount();
     if (!ppfd) return count;
     PIXELFORMATDESCRIPTOR f{};
-    if (iPixelFormat < 1 || iPixelFormat > count || !backend.DescribePixelFormat(iPixelFormat, &f))
-        return win32::FailWith(ERROR_INVALID_PIXEL_FORMAT, 0);
+    if (iPixelFormat < 1 || iPixelFormat > count) return win32::FailWith(ERROR_INVALID_PIXEL_FORMAT, 0);
+    backends::ClearBackendError();
+    if (!backend.DescribePixelFormat(iPixelFormat, &f)) return win32::FailFromBackend(ERROR_INVALID_PIXEL_FORMAT, 0);
     std::memcpy(ppfd, &f, std::min<std::size_t>(nBytes, sizeof f));
     return count;
 }
@@ -61,7 +64,9 @@ BOOL SwapBuffers(HDC hdc) {
     win32::Window* w = WindowOfDC(hdc);
     if (!w || !w->surface) return win32::FailWith(ERROR_INVALID_HANDLE, FALSE);
     if (!w->pixelFormat) return win32::FailWith(ERROR_INVALID_PIXEL_FORMAT, FALSE);
-    return backend.SwapBuffers(w->surface) ? TRUE : FALSE;
+    backends::ClearBackendError();
+    if (!backend.SwapBuffers(w->surface)) return win32::FailFromBackend(ERROR_INVALID_HANDLE, FALSE);
+    return TRUE;
 }
 
 }  // namespace vcl

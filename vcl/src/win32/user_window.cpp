@@ -8,6 +8,7 @@
 #include "win32/dc.hpp"
 #include "win32/last_error.hpp"
 #include "win32/message_queue.hpp"
+#include "win32/platform_required.hpp"
 #include "win32/timers.hpp"
 #include "win32/window.hpp"
 #include "win32/window_class.hpp"
@@ -112,6 +113,7 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
                      int Y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu,
                      HINSTANCE hInstance, LPVOID lpParam) {
     using namespace win32;
+    RequirePlatform();
     std::shared_ptr<const WindowClass> windowClass = FindWindowClass(lpClassName);
     if (!windowClass) return FailWith<HWND>(ERROR_CANNOT_FIND_WND_CLASS, nullptr);
     Window* parent = nullptr;

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "backends/backend.hpp"
+#include "win32/backend_failure.hpp"
 #include "win32/dc.hpp"
 #include "win32/last_error.hpp"
 #include "win32/window.hpp"
@@ -54,8 +55,9 @@ HGLRC wglCreateContext(HDC hdc) {
     win32::Window* w = dc ? win32::LookupWindow(dc->Window()) : nullptr;
     if (!w) return FailWith<HGLRC>(ERROR_INVALID_HANDLE, nullptr);
     if (!w->pixelFormat || !w->surface) return FailWith<HGLRC>(ERROR_INVALID_PIXEL_FORMAT, nullptr);
+    backends::ClearBackendError();
     backends::Context* context = backend.CreateContext(w->surface);
-    if (!context) return FailWith<HGLRC>(ERROR_INVALID_PIXEL_FORMAT, nullptr);
+    if (!context) return win32::FailFromBackend<HGLRC>(ERROR_INVALID_PIXEL_FORMAT, nullptr);
     auto rc = std::make_unique<win32::RenderingContext>();
     rc->context = context;
     rc->pixelFormat = w->pixelFormat;
@@ -94,7 +96,9 @@ BOOL wglMakeCurrent(HDC hdc, HGLRC hglrc) {
     std::thread::id self = std::this_thread::get_id();
     std::thread::id on = rc->currentOn.load();
     if (on != std::thread::id{} && on != self) return win32::FailMakeCurrent(backend, ERROR_BUSY);
-    if (!backend.MakeCurrent(w->surface, rc->context)) return win32::FailMakeCurrent(backend, ERROR_INVALID_HANDLE);
+    backends::ClearBackendError();
+    if (!backend.MakeCurrent(w->surface, rc->context))
+        return win32::FailMakeCurrent(backend, win32::ErrorForCause(backends::LastBackendError(), ERROR_INVALID_HANDLE));
     if (win32::t_currentRC != hglrc)
         if (win32::RenderingContext* previous = win32::LookupRC(win32::t_currentRC)) previous->currentOn.store(std::thread::id{});
     rc->currentOn.store(self);

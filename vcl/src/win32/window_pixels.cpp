@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "backends/backend.hpp"
+#include "win32/backend_failure.hpp"
 #include "win32/dc.hpp"
 #include "win32/window.hpp"
 
@@ -10,7 +11,10 @@ namespace vcl::win32 {
 bool ReadWindowPixels(HWND hwnd, int x, int y, int w, int h, std::uint32_t* bgra, int strideBytes) {
     Window* window = LookupWindow(hwnd);
     if (!window || !window->surface || !bgra || w <= 0 || h <= 0 || std::abs(strideBytes) < w * 4) return false;
-    return backends::Active().ReadPixels(window->surface, x, y, w, h, bgra, strideBytes);
+    backends::ClearBackendError();
+    if (!backends::Active().ReadPixels(window->surface, x, y, w, h, bgra, strideBytes))
+        return FailFromBackend(ERROR_INVALID_PARAMETER, false);
+    return true;
 }
 
 }  // namespace vcl::win32

@@ -1,5 +1,8 @@
 #include "backends/egl/egl_start.hpp"
 
+#include "backends/backend_error.hpp"
+#include "backends/egl/egl_error.hpp"
+
 #include <EGL/eglext.h>
 
 #include <atomic>
@@ -17,18 +20,9 @@ constexpr const char kPackages[] =
 char g_failure[512];
 std::atomic<bool> g_failed{false};
 
-const char* ErrorName(EGLint error) {
-    switch (error) {
-        case EGL_NOT_INITIALIZED: return "EGL_NOT_INITIALIZED";
-        case EGL_BAD_ALLOC: return "EGL_BAD_ALLOC";
-        case EGL_BAD_DISPLAY: return "EGL_BAD_DISPLAY";
-        case EGL_BAD_PARAMETER: return "EGL_BAD_PARAMETER";
-        case EGL_BAD_MATCH: return "EGL_BAD_MATCH";
-        default: return "an unknown EGL error";
-    }
-}
-
-EGLDisplay Fail(const char* what, EGLint error) {
+EGLDisplay Fail(const char* call, const char* what, EGLint error) {
+    // The cause is the error's name, or what went wrong when EGL kept no error for it.
+    SetBackendError(ErrorSource::Egl, call, error, error == EGL_SUCCESS ? what : ErrorName(error));
     if (error == EGL_SUCCESS)
         std::snprintf(g_failure, sizeof g_failure, "OpenGL is not available: %s; %s", what, kPackages);
     else
@@ -48,16 +42,16 @@ EGLDisplay StartDisplay(EGLenum platform, void* nativeDisplay, const char* platf
         static char what[160];
         std::snprintf(what, sizeof what, "no EGL vendor library offers %s (none was found or loaded)",
                       platformExtension);
-        return Fail(what, eglGetError());
+        return Fail("eglQueryString", what, eglGetError());
     }
     auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
         eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    if (!getPlatformDisplay) return Fail("EGL has no eglGetPlatformDisplayEXT", eglGetError());
+    if (!getPlatformDisplay) return Fail("eglGetProcAddress", "EGL has no eglGetPlatformDisplayEXT", eglGetError());
     EGLDisplay display = getPlatformDisplay(platform, nativeDisplay, nullptr);
-    if (display == EGL_NO_DISPLAY) return Fail("EGL gave no display for the platform", eglGetError());
+    if (display == EGL_NO_DISPLAY) return Fail("eglGetPlatformDisplayEXT", "EGL gave no display for the platform", eglGetError());
     EGLint major = 0, minor = 0;
     if (!eglInitialize(display, &major, &minor))
-        return Fail("EGL could not initialise its display (no usable DRI driver was loaded)", eglGetError());
+        return Fail("eglInitialize", "EGL could not initialise its display (no usable DRI driver was loaded)", eglGetError());
     return display;
 }
 

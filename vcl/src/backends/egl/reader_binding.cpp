@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "backends/egl/egl_error.hpp"
 #include "backends/egl/egl_formats.hpp"
 
 namespace vcl::backends::egl {
@@ -34,7 +35,12 @@ ReaderBinding::ReaderBinding(EGLDisplay d, EGLSurface draw, EGLSurface read, EGL
     savedRead_ = eglGetCurrentSurface(EGL_READ);
     if (savedContext_ != EGL_NO_CONTEXT) glFlush();
     EGLContext reader = ReaderFor(d, config);
-    bound_ = reader != EGL_NO_CONTEXT && eglMakeCurrent(d, draw, read, reader);
+    if (reader == EGL_NO_CONTEXT)
+        Failed("eglCreateContext");
+    else if (eglMakeCurrent(d, draw, read, reader))
+        bound_ = true;
+    else
+        Failed("eglMakeCurrent");
 }
 
 ReaderBinding::~ReaderBinding() {

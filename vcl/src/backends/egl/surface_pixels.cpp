@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "backends/egl/egl_error.hpp"
 #include "util/opaque_pixels.hpp"
 
 #ifndef GL_BGRA
@@ -74,7 +75,7 @@ bool ReadCurrentFrame(const PixelSpan& on, int surfaceHeight, int x, int y, std:
     std::vector<std::uint32_t> bottomUp(static_cast<std::size_t>(cw) * static_cast<std::size_t>(ch));
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(on.x0, glY, cw, ch, GL_BGRA, GL_UNSIGNED_BYTE, bottomUp.data());
-    if (glGetError() != GL_NO_ERROR) return false;
+    if (const GLenum error = glGetError(); error != GL_NO_ERROR) return FailedGL("glReadPixels", error);
     for (int row = 0; row < ch; ++row) {
         const std::size_t width = static_cast<std::size_t>(cw);
         const std::uint32_t* src = bottomUp.data() + static_cast<std::size_t>(ch - 1 - row) * width;

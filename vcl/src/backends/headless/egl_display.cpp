@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "backends/egl/egl_display.hpp"
 #include "backends/egl/egl_start.hpp"
 
 namespace vcl::backends::headless {
@@ -13,15 +14,9 @@ namespace {
 
 EGLDisplay g_display = EGL_NO_DISPLAY;
 std::once_flag g_initOnce;
-thread_local bool t_apiBound = false;
 
-// At exit: release this thread's context and give everything back. Other threads' bindings are
-// released by eglTerminate's deferred deletion; nothing of ours calls EGL after this.
 void TerminateAtExit() {
-    if (g_display == EGL_NO_DISPLAY) return;
-    eglMakeCurrent(g_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    eglTerminate(g_display);
-    eglReleaseThread();
+    egl::ReleaseDisplay(g_display);
     g_display = EGL_NO_DISPLAY;
 }
 
@@ -37,10 +32,7 @@ void Initialise() {
 
 EGLDisplay Display() {
     std::call_once(g_initOnce, Initialise);
-    if (!t_apiBound && g_display != EGL_NO_DISPLAY) {
-        eglBindAPI(EGL_OPENGL_API);
-        t_apiBound = true;
-    }
+    if (g_display != EGL_NO_DISPLAY) egl::BindDesktopOpenGL();
     return g_display;
 }
 

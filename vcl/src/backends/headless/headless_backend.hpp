@@ -6,6 +6,7 @@
 
 namespace vcl::backends {
 
-const Backend& HeadlessBackend();
+// The backend's table. It always starts: when EGL does not, OpenGLUnavailable says why.
+const Backend* HeadlessBackend();
 
 }  // namespace vcl::backends

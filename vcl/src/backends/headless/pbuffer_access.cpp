@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "backends/egl/egl_error.hpp"
 #include "backends/egl/reader_binding.hpp"
 #include "backends/egl/surface_copy.hpp"
 #include "backends/egl/surface_pixels.hpp"
@@ -21,7 +22,8 @@ std::mutex g_accessLock;
 bool ReadPbufferFrame(EGLSurface surface, EGLConfig config, int height, const PixelSpan& on, int x, int y,
                       std::uint32_t* bgra, int strideBytes) {
     EGLDisplay d = Display();
-    if (d == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE) return false;
+    if (d == EGL_NO_DISPLAY) return egl::NotStarted();
+    if (surface == EGL_NO_SURFACE) return false;
     std::lock_guard<std::mutex> g(g_accessLock);
     egl::ReaderBinding binding(d, surface, config);
     return binding.Bound() && egl::ReadCurrentFrame(on, height, x, y, bgra, strideBytes);
@@ -36,7 +38,8 @@ bool CopyAncillary(EGLSurface from, EGLSurface to, EGLConfig config, unsigned bu
     if (!binding.Bound()) return false;
     const int cw = std::max(w, 1), ch = std::max(h, 1);  // pbuffers are never empty
     blit(0, 0, cw, ch, 0, 0, cw, ch, buffers, GL_NEAREST);
-    return glGetError() == GL_NO_ERROR;
+    if (const GLenum error = glGetError(); error != GL_NO_ERROR) return egl::FailedGL("glBlitFramebuffer", error);
+    return true;
 }
 
 bool ClearPbuffer(EGLSurface surface, EGLConfig config) {

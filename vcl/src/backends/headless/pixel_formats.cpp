@@ -12,6 +12,4 @@ const std::vector<Format>& Formats() {
     return formats;
 }
 
-const Format* FindFormat(int index) { return egl::FindFormat(Formats(), index); }
-
 }  // namespace vcl::backends::headless

@@ -9,11 +9,8 @@
 namespace vcl::backends::headless {
 
 using egl::Format;
-using egl::PaletteMode;
 
 // Index 1 up (Formats()[index - 1]); built once, on first use. Empty when EGL did not start.
 const std::vector<Format>& Formats();
-// The format of a Win32 index, or null.
-const Format* FindFormat(int index);
 
 }  // namespace vcl::backends::headless

@@ -1,20 +1,10 @@
-// Rendering contexts of the headless backend and what each thread has bound.
+// Rendering contexts of the headless backend (egl/rendering_context.hpp) and its presentation.
 #pragma once
-
-#include <EGL/egl.h>
 
 #include "backends/backend.hpp"
 #include "backends/headless/window_surface.hpp"
 
 namespace vcl::backends::headless {
-
-struct RenderingContext : Context {
-    EGLContext egl = EGL_NO_CONTEXT;
-    // Copies depth and stencil across a swap (presentation.hpp); only for double-buffered formats
-    // that have either, else EGL_NO_CONTEXT.
-    EGLContext carrier = EGL_NO_CONTEXT;
-    const Format* format = nullptr;
-};
 
 Context* CreateContext(Surface* surface);
 void DeleteContext(Context* context);

@@ -2,22 +2,16 @@
 #include "backends/headless/window_surface.hpp"
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
-#include <cstring>
-#include <utility>
-#include <vector>
 
+#include "backends/egl/egl_error.hpp"
+#include "backends/egl/egl_formats.hpp"
 #include "backends/headless/egl_display.hpp"
-#include "backends/egl/palette_quantize.hpp"
 #include "backends/headless/pbuffer_access.hpp"
 #include "backends/headless/rendering_context.hpp"
 #include "backends/read_pixels.hpp"
 
 namespace vcl::backends::headless {
 namespace {
-
-std::atomic<std::uint64_t> g_nextSerial{1};
 
 struct Pbuffers {
     EGLSurface back = EGL_NO_SURFACE;
@@ -28,7 +22,10 @@ EGLSurface CreatePbuffer(EGLDisplay d, EGLConfig config, int width, int height) 
     // EGL pbuffers cannot be empty; a 0-sized window keeps a 1 x 1 one that nothing reads.
     const EGLint attribs[] = {EGL_WIDTH, std::max(width, 1), EGL_HEIGHT, std::max(height, 1), EGL_NONE};
     EGLSurface s = eglCreatePbufferSurface(d, config, attribs);
-    if (s != EGL_NO_SURFACE) ClearPbuffer(s, config);
+    if (s == EGL_NO_SURFACE)
+        egl::Failed("eglCreatePbufferSurface");
+    else
+        ClearPbuffer(s, config);
     return s;
 }
 
@@ -39,7 +36,7 @@ void DestroyPbuffers(EGLDisplay d, const Pbuffers& p) {
 
 bool CreatePbuffers(const Format& f, int width, int height, Pbuffers& out) {
     EGLDisplay d = Display();
-    if (d == EGL_NO_DISPLAY) return false;
+    if (d == EGL_NO_DISPLAY) return egl::NotStarted();
     Pbuffers p;
     p.back = CreatePbuffer(d, f.config, width, height);
     p.front = f.doubleBuffered ? CreatePbuffer(d, f.config, width, height) : p.back;
@@ -55,9 +52,7 @@ bool CreatePbuffers(const Format& f, int width, int height, Pbuffers& out) {
 
 Surface* CreateSurface(Surface* /*parent*/, int width, int height) {
     auto* s = new WindowSurface;
-    s->serial = g_nextSerial.fetch_add(1);
-    s->width = std::max(width, 0);
-    s->height = std::max(height, 0);
+    egl::StartWindowCore(*s, width, height);
     return s;
 }
 
@@ -71,7 +66,7 @@ void DestroySurface(Surface* surface) {
 
 bool SetSurfaceFormat(Surface* surface, int format) {
     WindowSurface* s = AsWindowSurface(surface);
-    const Format* f = FindFormat(format);
+    const Format* f = egl::FindFormat(Formats(), format);
     if (!s || !f || s->format) return false;
     Pbuffers p;
     if (!CreatePbuffers(*f, s->width, s->height, p)) return false;
@@ -111,14 +106,8 @@ bool ReadPixels(Surface* surface, int x, int y, int w, int h, std::uint32_t* bgr
     ClearOutside(bgra, strideBytes, x, y, w, h, on);
     if (on.Empty()) return true;
     if (!ReadPbufferFrame(s->front, s->format->config, s->height, on, x, y, bgra, strideBytes)) return false;
-    std::uint32_t* first = PixelRow(bgra, strideBytes, on.y0 - y) + (on.x0 - x);
-    egl::QuantizeThroughPalette(*s->format, s->palette, first, on.x1 - on.x0, on.y1 - on.y0, strideBytes);
+    egl::ShowThroughPalette(*s, on, x, y, bgra, strideBytes);
     return true;
-}
-
-bool RealizePalette(Surface* surface, const PALETTEENTRY* entries, int count) {
-    WindowSurface* s = AsWindowSurface(surface);
-    return s && egl::KeepRealisedPalette(s->palette, entries, count);
 }
 
 }  // namespace vcl::backends::headless

@@ -6,21 +6,16 @@
 #include <EGL/egl.h>
 
 #include <cstdint>
-#include <vector>
 
 #include "backends/backend.hpp"
+#include "backends/egl/window_core.hpp"
 #include "backends/headless/pixel_formats.hpp"
 
 namespace vcl::backends::headless {
 
-struct WindowSurface : Surface {
-    std::uint64_t serial = 0;  // unique for the process: thread bindings compare these, not addresses
-    int width = 0;
-    int height = 0;
-    const Format* format = nullptr;
+struct WindowSurface : egl::WindowCore {
     EGLSurface back = EGL_NO_SURFACE;
     EGLSurface front = EGL_NO_SURFACE;  // the same pbuffer as back when single-buffered
-    std::vector<PALETTEENTRY> palette;  // the realised palette
 };
 
 inline WindowSurface* AsWindowSurface(Surface* s) { return static_cast<WindowSurface*>(s); }
@@ -30,6 +25,5 @@ void DestroySurface(Surface* surface);
 bool ResizeSurface(Surface* surface, int width, int height);
 bool SetSurfaceFormat(Surface* surface, int format);
 bool ReadPixels(Surface* surface, int x, int y, int w, int h, std::uint32_t* bgra, int strideBytes);
-bool RealizePalette(Surface* surface, const PALETTEENTRY* entries, int count);
 
 }  // namespace vcl::backends::headless

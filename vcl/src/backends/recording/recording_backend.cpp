@@ -18,6 +18,27 @@ int Index(Operation op) { return static_cast<int>(op); }
 
 }  // namespace
 
+const char* OperationName(Operation op) {
+    switch (op) {
+        case Operation::GetScreenMetrics: return "GetScreenMetrics";
+        case Operation::PixelFormatCount: return "PixelFormatCount";
+        case Operation::DescribePixelFormat: return "DescribePixelFormat";
+        case Operation::CreateSurface: return "CreateSurface";
+        case Operation::DestroySurface: return "DestroySurface";
+        case Operation::ResizeSurface: return "ResizeSurface";
+        case Operation::PlaceSurface: return "PlaceSurface";
+        case Operation::SetSurfaceFormat: return "SetSurfaceFormat";
+        case Operation::CreateContext: return "CreateContext";
+        case Operation::DeleteContext: return "DeleteContext";
+        case Operation::MakeCurrent: return "MakeCurrent";
+        case Operation::SwapBuffers: return "SwapBuffers";
+        case Operation::ReadPixels: return "ReadPixels";
+        case Operation::RealizePalette: return "RealizePalette";
+        case Operation::Count: break;
+    }
+    return "an unknown operation";
+}
+
 // The table that forwards to the wrapped backend; friends of RecordingBackend.
 struct RecorderOps {
     static RecordingBackend& R() { return TheRecorder(); }
@@ -143,7 +164,14 @@ void RecordingBackend::ResetCounts() {
     for (auto& c : win32Calls_) c.store(0);
 }
 
-void RecordingBackend::Fail(Operation op, int times) { failuresLeft_[Index(op)].store(times); }
+void RecordingBackend::Fail(Operation op, int times) {
+    Fail(op, {ErrorSource::Injected, OperationName(op), 0, "failed by the recording backend"}, times);
+}
+
+void RecordingBackend::Fail(Operation op, const InjectedCause& cause, int times) {
+    causes_[Index(op)] = cause;
+    failuresLeft_[Index(op)].store(times);
+}
 void RecordingBackend::Heal(Operation op) { failuresLeft_[Index(op)].store(0); }
 void RecordingBackend::HealAll() {
     for (auto& f : failuresLeft_) f.store(0);
@@ -153,8 +181,11 @@ bool RecordingBackend::Failing(Operation op) {
     std::atomic<int>& left = failuresLeft_[Index(op)];
     int n = left.load();
     while (n != 0) {
-        if (n == kAlways) return true;
-        if (left.compare_exchange_weak(n, n - 1)) return true;
+        if (n == kAlways || left.compare_exchange_weak(n, n - 1)) {
+            const InjectedCause& cause = causes_[Index(op)];
+            SetBackendError(cause.source, cause.call, cause.code, cause.text);
+            return true;
+        }
     }
     return false;
 }

@@ -6,6 +6,8 @@
 //   rec.Fail(backends::Operation::CreateContext);       // wglCreateContext now returns null
 //   ... run the code under test ...
 //   EXPECT_EQ(rec.Calls(backends::Win32Call::SwapBuffers), 1);
+//   rec.Fail(backends::Operation::MakeCurrent,           // ... fails as EGL would have
+//            {backends::ErrorSource::Egl, "eglMakeCurrent", EGL_BAD_MATCH, "EGL_BAD_MATCH"});
 //   backends::RemoveRecorder();
 //
 // Surfaces and contexts are the wrapped backend's own, so removing the recorder while windows
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "backends/backend.hpp"
+#include "backends/backend_error.hpp"
 
 namespace vcl::backends {
 
@@ -37,6 +40,17 @@ enum class Operation : int {
     Count
 };
 
+// The cause a failed operation records (backend_error.hpp), as the wrapped backend would have.
+struct InjectedCause {
+    ErrorSource source = ErrorSource::Injected;
+    const char* call = "";  // a string literal
+    int code = 0;
+    const char* text = "";
+};
+
+// "CreateContext" ...
+const char* OperationName(Operation op);
+
 class RecordingBackend {
 public:
     static constexpr int kAlways = -1;
@@ -49,7 +63,10 @@ public:
     // The next `times` calls of op (kAlways: every call until Heal) fail without reaching the
     // wrapped backend: null for CreateSurface / CreateContext, false for the others. Operations
     // without a result (DestroySurface, DeleteContext, the queries) always go through.
+    // Each failure records its cause: the one given, else an injected failure of the operation
+    // without a code (the Win32 call then reports its own code for that failure).
     void Fail(Operation op, int times = kAlways);
+    void Fail(Operation op, const InjectedCause& cause, int times = kAlways);
     void Heal(Operation op);
     void HealAll();
 
@@ -71,6 +88,7 @@ private:
     std::atomic<int> operationCalls_[static_cast<int>(Operation::Count)] = {};
     std::atomic<int> win32Calls_[static_cast<int>(Win32Call::Count)] = {};
     std::atomic<int> failuresLeft_[static_cast<int>(Operation::Count)] = {};
+    InjectedCause causes_[static_cast<int>(Operation::Count)] = {};  // set before failuresLeft_
     std::atomic<bool> paletteOnly_{false};
     std::vector<int> paletteFormats_;  // wrapped indices of the palette formats
 };

@@ -41,10 +41,10 @@ bool Present(const Connection& c, WindowSurface& s) {
     if (!s.glx) return false;
     if (ConnectionBroken(c)) {
         SettleAfterLoss();
-        return false;
+        return Unavailable();
     }
     const bool kept = s.glx->format->common.doubleBuffered ? KeepGlxFrame(c, s) : true;
-    if (ConnectionBroken(c)) return false;
+    if (ConnectionBroken(c)) return Unavailable();
     if (BoundHere(s)) {
         glXSwapBuffers(c.x, s.glx->drawable);
         return kept;
@@ -70,7 +70,11 @@ void LeaveBinding(const Connection& c) {
 Context* GlxCreateContext(Surface* surface) {
     WindowSurface* s = AsWindowSurface(surface);
     const Connection* c = Open();
-    if (!s || !s->glx || !c) return nullptr;
+    if (!c) {
+        Unavailable();
+        return nullptr;
+    }
+    if (!s || !s->glx) return nullptr;
     GLXContext glx = CreateGlxContext(c->x, s->glx->format->config);
     if (!glx) return nullptr;
     auto* rc = new GlxContext;
@@ -99,7 +103,7 @@ void GlxDeleteContext(Context* context) {
 
 bool GlxMakeCurrent(Surface* surface, Context* context) {
     const Connection* c = Open();
-    if (!c) return false;
+    if (!c) return Unavailable();
     if (!surface && !context) {
         LeaveBinding(*c);
         glXMakeContextCurrent(c->x, 0, 0, nullptr);
@@ -111,7 +115,7 @@ bool GlxMakeCurrent(Surface* surface, Context* context) {
     if (!s || !rc || !s->glx || !s->glx->drawable) return false;
     // Binding a window asks the server for its size (Mesa's software path): not on a broken
     // connection, where Mesa would go on with whatever the failed request left.
-    if (ConnectionBroken(*c)) return false;
+    if (ConnectionBroken(*c)) return Unavailable();
     // A context renders only into windows of its own config (Win32: of its pixel format).
     if (rc->format->config != s->glx->format->config) return false;
     if (t_binding.surface != s) LeaveBinding(*c);
@@ -119,21 +123,23 @@ bool GlxMakeCurrent(Surface* surface, Context* context) {
     t_binding = {s->serial, s, rc};
     // Binding may have asked the server for the window's size; if it went meanwhile, nothing may
     // be drawn into a buffer of the size the failed request left.
-    if (ConnectionBroken(*c)) return false;
+    if (ConnectionBroken(*c)) return Unavailable();
     return true;
 }
 
 bool GlxSwapBuffers(Surface* surface) {
     WindowSurface* s = AsWindowSurface(surface);
     const Connection* c = Open();
-    if (!s || !s->glx || !c) return false;
+    if (!c) return Unavailable();
+    if (!s || !s->glx) return false;
     if (SingleBuffered(*s)) return GlxPresentSingleBuffered(*s);
     return Present(*c, *s);
 }
 
 bool GlxPresentSingleBuffered(WindowSurface& s) {
     const Connection* c = Open();
-    if (!c || !SingleBuffered(s)) return false;
+    if (!c) return Unavailable();
+    if (!SingleBuffered(s)) return false;
     if (BoundHere(s)) glFlush();
     return Present(*c, s);
 }

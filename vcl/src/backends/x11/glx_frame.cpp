@@ -70,7 +70,7 @@ bool KeepGlxFrame(const Connection& c, WindowSurface& s) {
 
 bool ReadGlxFrame(const Connection& c, WindowSurface& s, const PixelSpan& on, int x, int y, std::uint32_t* bgra,
                   int strideBytes) {
-    if (ConnectionBroken(c)) return false;
+    if (ConnectionBroken(c)) return Unavailable();
     GlxDrawable& g = *s.glx;
     std::lock_guard<std::mutex> lock(ReaderLock());
     GlxReaderBinding binding(c.x, g.drawable, g.format->config);

@@ -39,7 +39,8 @@ bool GlxSetSurfaceFormat(Surface* surface, int format) {
     WindowSurface* s = AsWindowSurface(surface);
     const GlxFormat* f = FindGlxFormat(format);
     const Connection* c = Open();
-    if (!s || !f || !c || s->format || ConnectionBroken(*c)) return false;
+    if (!c || ConnectionBroken(*c)) return Unavailable();
+    if (!s || !f || s->format) return false;
     const GLXWindow drawable = CreateDrawable(*c, *f, s->window);
     if (!drawable) return false;
     s->glx = new GlxDrawable{.drawable = drawable, .format = f};
@@ -69,7 +70,7 @@ bool GlxResizeSurface(Surface* surface, int width, int height) {
     if (!ResizeSurface(surface, width, height)) return false;  // the X window
     const Connection* c = Open();
     if (!s->glx || !c || (s->width == oldWidth && s->height == oldHeight)) return true;
-    if (ConnectionBroken(*c)) return false;
+    if (ConnectionBroken(*c)) return Unavailable();
     // Mesa learns a drawable's new size only at its next presentation, so the first frame after a
     // resize would be drawn at the old size: the drawable is made again instead and, like a new
     // window, starts black. (An X window has one GLX window at a time.)
@@ -84,7 +85,8 @@ bool GlxResizeSurface(Surface* surface, int width, int height) {
 bool GlxReadPixels(Surface* surface, int x, int y, int w, int h, std::uint32_t* bgra, int strideBytes) {
     WindowSurface* s = AsWindowSurface(surface);
     const Connection* c = Open();
-    if (!s || !c || !ValidPixelRequest(bgra, w, h, strideBytes)) return false;
+    if (!c) return Unavailable();
+    if (!s || !ValidPixelRequest(bgra, w, h, strideBytes)) return false;
     // A window without a pixel format has no frame of its own: the X server's pixels.
     if (!s->glx || !s->glx->drawable) return ReadPixels(surface, x, y, w, h, bgra, strideBytes);
     // A single-buffered window shows what was drawn so far, as its drawing would on the screen.

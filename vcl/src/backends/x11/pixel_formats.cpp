@@ -15,6 +15,4 @@ const std::vector<Format>& Formats() {
     return formats;
 }
 
-const Format* FindFormat(int index) { return egl::FindFormat(Formats(), index); }
-
 }  // namespace vcl::backends::x11

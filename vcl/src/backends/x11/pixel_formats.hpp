@@ -9,10 +9,8 @@
 namespace vcl::backends::x11 {
 
 using egl::Format;
-using egl::PaletteMode;
 
 // Index 1 up; built once, on first use. Empty when the display did not open.
 const std::vector<Format>& Formats();
-const Format* FindFormat(int index);
 
 }  // namespace vcl::backends::x11

@@ -42,7 +42,8 @@ bool KeepPresentedFrame(EGLDisplay d, WindowSurface& s) {
 bool ReadPresentedFrame(WindowSurface& s, const PixelSpan& on, int x, int y, std::uint32_t* bgra, int strideBytes) {
     const Connection* c = Open();
     // Binding a window surface asks the server for the window's size: not on a broken connection.
-    if (!c || s.egl == EGL_NO_SURFACE || ConnectionBroken(*c)) return false;
+    if (!c || ConnectionBroken(*c)) return Unavailable();
+    if (s.egl == EGL_NO_SURFACE) return false;
     const EGLSurface source = s.frame != EGL_NO_SURFACE ? s.frame : s.egl;
     std::lock_guard<std::mutex> g(ReaderLock());
     egl::ReaderBinding binding(c->egl, source, s.format->config);

@@ -1,4 +1,4 @@
-// Rendering contexts of the x11 backend, what each thread has bound, and presentation.
+// Rendering contexts of the x11 backend (egl/rendering_context.hpp) and presentation.
 //
 // A double-buffered window presents on SwapBuffers (eglSwapBuffers: Mesa puts the back buffer into
 // the X window). A single-buffered format has no front buffer of its own that the X server shows,
@@ -10,17 +10,10 @@
 // (presented_frame.hpp).
 #pragma once
 
-#include <EGL/egl.h>
-
 #include "backends/backend.hpp"
 #include "backends/x11/window_surface.hpp"
 
 namespace vcl::backends::x11 {
-
-struct RenderingContext : Context {
-    EGLContext egl = EGL_NO_CONTEXT;
-    const Format* format = nullptr;
-};
 
 Context* CreateContext(Surface* surface);
 void DeleteContext(Context* context);

@@ -5,11 +5,10 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
-#include "backends/egl/palette_quantize.hpp"
+#include "backends/egl/egl_error.hpp"
 #include "backends/read_pixels.hpp"
 #include "backends/x11/presented_frame.hpp"
 #include "backends/x11/rendering_context.hpp"
@@ -21,8 +20,6 @@
 
 namespace vcl::backends::x11 {
 namespace {
-
-std::atomic<std::uint64_t> g_nextSerial{1};
 
 // X windows cannot be empty: an empty Win32 window keeps a 1 x 1 X window that stays unmapped.
 unsigned XSize(int v) { return static_cast<unsigned>(std::max(v, 1)); }
@@ -90,14 +87,14 @@ bool ReadOwnFrame(WindowSurface& s, int x, int y, int w, int h, std::uint32_t* b
     ClearOutside(bgra, strideBytes, x, y, w, h, on);
     if (on.Empty()) return true;
     if (!ReadPresentedFrame(s, on, x, y, bgra, strideBytes)) return false;
-    std::uint32_t* first = PixelRow(bgra, strideBytes, on.y0 - y) + (on.x0 - x);
-    egl::QuantizeThroughPalette(*s.format, s.palette, first, on.x1 - on.x0, on.y1 - on.y0, strideBytes);
+    egl::ShowThroughPalette(s, on, x, y, bgra, strideBytes);
     return true;
 }
 
 EGLSurface CreateEglSurface(const Connection& c, const Format& f, ::Window window, bool& preserved) {
     const EGLint attribs[] = {EGL_RENDER_BUFFER, EGL_BACK_BUFFER, EGL_NONE};
     EGLSurface egl = eglCreateWindowSurface(c.egl, f.config, static_cast<EGLNativeWindowType>(window), attribs);
+    if (egl == EGL_NO_SURFACE) egl::Failed("eglCreateWindowSurface");
     preserved = egl != EGL_NO_SURFACE && eglSurfaceAttrib(c.egl, egl, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED);
     return egl;
 }
@@ -106,7 +103,10 @@ EGLSurface CreateEglSurface(const Connection& c, const Format& f, ::Window windo
 
 Surface* CreateSurface(Surface* parent, int width, int height) {
     const Connection* c = Open();
-    if (!c) return nullptr;
+    if (!c) {
+        Unavailable();
+        return nullptr;
+    }
     const WindowSurface* parentSurface = AsWindowSurface(parent);
     XSetWindowAttributes a{};
     a.background_pixel = BlackPixel(c->x, c->screen);
@@ -119,17 +119,16 @@ Surface* CreateSurface(Surface* parent, int width, int height) {
         ErrorTrap trap(*c);
         window = XCreateWindow(c->x, parentWindow, 0, 0, XSize(width), XSize(height), 0, c->depth, InputOutput,
                                c->visual, CWBackPixel | CWBorderPixel | CWColormap | CWEventMask, &a);
-        if (trap.Check() != 0) {
+        if (const int error = trap.Check(); error != 0) {
+            FailedX("XCreateWindow", error);
             if (window) XDestroyWindow(c->x, window);
             return nullptr;
         }
     }
     auto* s = new WindowSurface;
-    s->serial = g_nextSerial.fetch_add(1);
+    egl::StartWindowCore(*s, width, height);
     s->window = window;
     s->topLevelWindow = parentSurface ? parentSurface->topLevelWindow : window;
-    s->width = std::max(width, 0);
-    s->height = std::max(height, 0);
     s->known = {0, 0, static_cast<int>(XSize(width)), static_cast<int>(XSize(height)), false};
     if (s->TopLevel()) SetUpTopLevel(*c, *s);
     RegisterSurface(*s);
@@ -156,7 +155,8 @@ void DestroySurface(Surface* surface) {
 bool ResizeSurface(Surface* surface, int width, int height) {
     WindowSurface* s = AsWindowSurface(surface);
     const Connection* c = Open();
-    if (!s || !c) return false;
+    if (!s) return false;
+    if (!c) return Unavailable();
     width = std::max(width, 0);
     height = std::max(height, 0);
     // The window may already have the size (a top-level one sized from outside, which the Win32
@@ -209,9 +209,10 @@ void PlaceSurface(Surface* surface, int x, int y, bool shown) {
 
 bool SetSurfaceFormat(Surface* surface, int format) {
     WindowSurface* s = AsWindowSurface(surface);
-    const Format* f = FindFormat(format);
+    const Format* f = egl::FindFormat(Formats(), format);
     const Connection* c = Open();
-    if (!s || !f || !c || s->format) return false;
+    if (!s || !f || s->format) return false;
+    if (!c) return Unavailable();
     bool preserved = false;
     EGLSurface egl = CreateEglSurface(*c, *f, s->window, preserved);
     if (egl == EGL_NO_SURFACE) return false;
@@ -225,7 +226,8 @@ bool SetSurfaceFormat(Surface* surface, int format) {
 bool ReadPixels(Surface* surface, int x, int y, int w, int h, std::uint32_t* bgra, int strideBytes) {
     WindowSurface* s = AsWindowSurface(surface);
     const Connection* c = Open();
-    if (!s || !c || !ValidPixelRequest(bgra, w, h, strideBytes)) return false;
+    if (!s || !ValidPixelRequest(bgra, w, h, strideBytes)) return false;
+    if (!c) return Unavailable();
     // A single-buffered window shows what was drawn so far, as its drawing would on the screen.
     if (s->format && !s->format->doubleBuffered) PresentSingleBuffered(*s);
     if (s->format && s->egl != EGL_NO_SURFACE && (s->frame != EGL_NO_SURFACE || s->preserved))
@@ -242,13 +244,8 @@ bool ReadPixels(Surface* surface, int x, int y, int w, int h, std::uint32_t* bgr
     std::uint32_t* first = PixelRow(bgra, strideBytes, r.y0 - y) + (r.x0 - x);
     CopyImageRows(image, r.x1 - r.x0, r.y1 - r.y0, first, strideBytes);
     XDestroyImage(image);
-    if (s->format) egl::QuantizeThroughPalette(*s->format, s->palette, first, r.x1 - r.x0, r.y1 - r.y0, strideBytes);
+    egl::ShowThroughPalette(*s, r, x, y, bgra, strideBytes);
     return true;
-}
-
-bool RealizePalette(Surface* surface, const PALETTEENTRY* entries, int count) {
-    WindowSurface* s = AsWindowSurface(surface);
-    return s && egl::KeepRealisedPalette(s->palette, entries, count);
 }
 
 }  // namespace vcl::backends::x11

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "backends/backend.hpp"
+#include "backends/egl/window_core.hpp"
 #include "backends/x11/pixel_formats.hpp"
 // Last: Xlib's macros (None, Bool, Status, ...) would otherwise rewrite names in the headers above.
 #include <X11/Xlib.h>
@@ -40,24 +41,21 @@ struct KnownGeometry {
 
 struct GlxDrawable;  // the GLX path's part of a window (glx_surface.hpp)
 
-struct WindowSurface : Surface {
-    std::uint64_t serial = 0;  // unique for the process: thread bindings compare these, not addresses
+// width and height (egl::WindowCore) are the size of the EGL surface, as the Win32 window last
+// gave it.
+struct WindowSurface : egl::WindowCore {
     ::Window window = 0;
     ::Window topLevelWindow = 0;  // the window itself for a top-level one
-    int width = 0;  // the size of the EGL surface, as the Win32 window last gave it
-    int height = 0;
     bool shown = false;  // as the Win32 window last placed it
     KnownGeometry known;
     bool focused = false;           // a top-level window that has the keyboard, as last reported
     ::XIC inputContext = nullptr;   // a top-level window's, when an input method opened
-    const Format* format = nullptr;
     EGLSurface egl = EGL_NO_SURFACE;
     // Whether the EGL surface keeps its buffer across presentations; a config that cannot leaves
     // the buffer undefined after a swap, and the window is then read from the X server instead.
     bool preserved = false;
     // A double-buffered window's copy of the frame it presented last (presented_frame.hpp).
     EGLSurface frame = EGL_NO_SURFACE;
-    std::vector<PALETTEENTRY> palette;  // the realised palette
     GlxDrawable* glx = nullptr;  // on the GLX path, once the window has a pixel format
 
     bool TopLevel() const { return topLevelWindow == window; }
@@ -71,6 +69,5 @@ bool ResizeSurface(Surface* surface, int width, int height);
 void PlaceSurface(Surface* surface, int x, int y, bool shown);
 bool SetSurfaceFormat(Surface* surface, int format);
 bool ReadPixels(Surface* surface, int x, int y, int w, int h, std::uint32_t* bgra, int strideBytes);
-bool RealizePalette(Surface* surface, const PALETTEENTRY* entries, int count);
 
 }  // namespace vcl::backends::x11

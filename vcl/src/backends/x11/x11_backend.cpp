@@ -23,11 +23,15 @@
 //                     activation
 //   pointer           cursor shapes and where the pointer is
 //   screen            the screen's size, depth and resolution
-// The pixel-format list, palette quantisation and reading frames through GL are shared with the
-// headless backend (../egl).
+// What every EGL backend shares (the format list, contexts and binding, reader contexts, palette
+// quantisation, reading frames through GL) is in ../egl.
 #include "backends/x11/x11_backend.hpp"
 
+#include "backends/backend_error.hpp"
+#include "backends/common_operations.hpp"
 #include "backends/egl/egl_start.hpp"
+#include "backends/egl/format_list.hpp"
+#include "backends/egl/window_core.hpp"
 #include "backends/x11/event_pump.hpp"
 #include "backends/x11/glx_context.hpp"
 #include "backends/x11/glx_formats.hpp"
@@ -43,17 +47,34 @@
 namespace vcl::backends {
 namespace {
 
-int X11FormatCount() { return static_cast<int>(x11::Formats().size()); }
-
-// This backend exists only where EGL started on the display; it can still offer no format.
-const char* X11OpenGLUnavailable() { return x11::Formats().empty() ? egl::NoPixelFormatMessage() : nullptr; }
-
-bool X11Describe(int format, PIXELFORMATDESCRIPTOR* out) {
-    const x11::Format* f = x11::FindFormat(format);
-    if (!f || !out) return false;
-    *out = f->pfd;
-    return true;
-}
+// The EGL path exists only where EGL started on the display (so OpenGLUnavailable can only say
+// that it offers no format).
+const Backend kX11 = {
+    .name = "x11",
+    .GetScreenMetrics = x11::X11Screen,
+    .PixelFormatCount = egl::FormatCount<x11::Formats>,
+    .OpenGLUnavailable = egl::OpenGLUnavailable<x11::Formats>,
+    .DescribePixelFormat = egl::DescribeFormat<x11::Formats>,
+    .CreateSurface = x11::CreateSurface,
+    .DestroySurface = x11::DestroySurface,
+    .ResizeSurface = x11::ResizeSurface,
+    .PlaceSurface = x11::PlaceSurface,
+    .SetSurfaceFormat = x11::SetSurfaceFormat,
+    .CreateContext = x11::CreateContext,
+    .DeleteContext = x11::DeleteContext,
+    .MakeCurrent = x11::MakeCurrent,
+    .SwapBuffers = x11::SwapBuffers,
+    .ReadPixels = x11::ReadPixels,
+    .RealizePalette = egl::RealizePalette,
+    .NoteWin32Call = common::IgnoreWin32Call,
+    .EventDescriptor = x11::EventDescriptor,
+    .PumpEvents = x11::PumpEvents,
+    .ConnectionError = x11::ConnectionError,
+    .SetSurfaceTitle = x11::SetSurfaceTitle,
+    .SetSurfaceCursor = x11::SetSurfaceCursor,
+    .ActivateSurface = x11::ActivateSurface,
+    .QueryPointer = x11::QueryPointer,
+};
 
 int GlxFormatCount() { return static_cast<int>(x11::GlxFormats().size()); }
 
@@ -71,35 +92,6 @@ bool GlxDescribe(int format, PIXELFORMATDESCRIPTOR* out) {
     return true;
 }
 
-void IgnoreWin32Call(Win32Call) {}
-
-const Backend kX11 = {
-    .name = "x11",
-    .GetScreenMetrics = x11::X11Screen,
-    .PixelFormatCount = X11FormatCount,
-    .OpenGLUnavailable = X11OpenGLUnavailable,
-    .DescribePixelFormat = X11Describe,
-    .CreateSurface = x11::CreateSurface,
-    .DestroySurface = x11::DestroySurface,
-    .ResizeSurface = x11::ResizeSurface,
-    .PlaceSurface = x11::PlaceSurface,
-    .SetSurfaceFormat = x11::SetSurfaceFormat,
-    .CreateContext = x11::CreateContext,
-    .DeleteContext = x11::DeleteContext,
-    .MakeCurrent = x11::MakeCurrent,
-    .SwapBuffers = x11::SwapBuffers,
-    .ReadPixels = x11::ReadPixels,
-    .RealizePalette = x11::RealizePalette,
-    .NoteWin32Call = IgnoreWin32Call,
-    .EventDescriptor = x11::EventDescriptor,
-    .PumpEvents = x11::PumpEvents,
-    .ConnectionError = x11::ConnectionError,
-    .SetSurfaceTitle = x11::SetSurfaceTitle,
-    .SetSurfaceCursor = x11::SetSurfaceCursor,
-    .ActivateSurface = x11::ActivateSurface,
-    .QueryPointer = x11::QueryPointer,
-};
-
 const Backend kX11Glx = {
     .name = "x11",
     .GetScreenMetrics = x11::X11Screen,
@@ -116,8 +108,8 @@ const Backend kX11Glx = {
     .MakeCurrent = x11::GlxMakeCurrent,
     .SwapBuffers = x11::GlxSwapBuffers,
     .ReadPixels = x11::GlxReadPixels,
-    .RealizePalette = x11::RealizePalette,
-    .NoteWin32Call = IgnoreWin32Call,
+    .RealizePalette = egl::RealizePalette,
+    .NoteWin32Call = common::IgnoreWin32Call,
     .EventDescriptor = x11::EventDescriptor,
     .PumpEvents = x11::PumpEvents,
     .ConnectionError = x11::ConnectionError,
@@ -131,10 +123,18 @@ const Backend kX11Glx = {
 
 const Backend* X11Backend() {
     const x11::Connection* c = x11::Open();
-    if (!c) return nullptr;
+    if (!c) {
+        x11::Unavailable();
+        return nullptr;
+    }
     switch (c->glPath) {
         case x11::GlPath::Glx: return &kX11Glx;
-        case x11::GlPath::Egl: return x11::Formats().empty() ? nullptr : &kX11;
+        case x11::GlPath::Egl:
+            if (x11::Formats().empty()) {
+                SetBackendError(ErrorSource::Egl, "eglGetConfigs", EGL_SUCCESS, egl::NoPixelFormatMessage());
+                return nullptr;
+            }
+            return &kX11;
         // A forced path that did not start, or a refused LUMIVANE_X11_GL: windows without OpenGL,
         // and OpenGLUnavailable says why.
         case x11::GlPath::Missing: return &kX11Glx;

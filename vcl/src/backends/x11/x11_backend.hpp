@@ -6,7 +6,8 @@
 
 namespace vcl::backends {
 
-// The backend's table, or null when $DISPLAY does not open or EGL does not start on it.
+// The backend's table, or null when $DISPLAY does not open or EGL does not start on it (the
+// calling thread's last backend error then says why).
 const Backend* X11Backend();
 
 }  // namespace vcl::backends

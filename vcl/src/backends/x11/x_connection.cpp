@@ -15,13 +15,17 @@
 #include <cstring>
 #include <mutex>
 
+#include "backends/backend_error.hpp"
+#include "backends/egl/egl_display.hpp"
+#include "backends/egl/egl_error.hpp"
+#include "backends/egl/egl_start.hpp"
+
 namespace vcl::backends::x11 {
 namespace {
 
 Connection g_connection;
 bool g_open = false;
 std::once_flag g_openOnce;
-thread_local bool t_apiBound = false;
 
 std::mutex g_trapLock;                 // held by the one live ErrorTrap
 std::atomic<bool> g_trapping{false};
@@ -32,6 +36,8 @@ XIOErrorHandler g_previousIOHandler = nullptr;
 // The loss is recorded once, by whoever notices it first; the message is written before g_lost
 // says that it may be read.
 char g_displayName[128] = "";
+// Why the display did not open, when it did not: the call that failed and what it said.
+BackendError g_openFailure;
 char g_lossMessage[256] = "";
 std::atomic<bool> g_lossClaimed{false};
 std::atomic<bool> g_lost{false};
@@ -117,23 +123,24 @@ int HandleError(::Display* display, XErrorEvent* event) {
 // EGL gives its resources back at exit. The X connection stays open until the process ends, so
 // that windows destroyed by later exit-time destructors still reach a live display.
 void TerminateAtExit() {
-    if (g_connection.egl == EGL_NO_DISPLAY || g_lost.load()) return;
-    eglMakeCurrent(g_connection.egl, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    eglTerminate(g_connection.egl);
-    eglReleaseThread();
+    if (g_lost.load()) return;
+    egl::ReleaseDisplay(g_connection.egl);
 }
 
-EGLDisplay StartEgl(::Display* x) {
-    const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-    if (!clientExtensions || !std::strstr(clientExtensions, "EGL_EXT_platform_x11")) return EGL_NO_DISPLAY;
-    auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
-        eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    if (!getPlatformDisplay) return EGL_NO_DISPLAY;
-    EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_X11_EXT, x, nullptr);
-    if (display == EGL_NO_DISPLAY) return EGL_NO_DISPLAY;
-    EGLint major = 0, minor = 0;
-    if (!eglInitialize(display, &major, &minor)) return EGL_NO_DISPLAY;
-    return display;
+// EGL on the display, or EGL_NO_DISPLAY with g_openFailure naming the display and StartDisplay's
+// cause.
+EGLDisplay StartEglOn(::Display* x) {
+    EGLDisplay egl = egl::StartDisplay(EGL_PLATFORM_X11_EXT, x, "EGL_EXT_platform_x11");
+    if (egl == EGL_NO_DISPLAY) {
+        g_openFailure = LastBackendError();  // StartDisplay's cause, named again with the display
+        char name[sizeof g_openFailure.text];
+        std::snprintf(name, sizeof name, "%s", LastBackendError().text);
+        const int used = std::snprintf(g_openFailure.text, sizeof g_openFailure.text,
+                                       "EGL does not start on the X display \"%.100s\" (", g_displayName);
+        std::snprintf(g_openFailure.text + used, sizeof g_openFailure.text - static_cast<std::size_t>(used), "%.*s)",
+                      static_cast<int>(sizeof g_openFailure.text) - used - 2, name);
+    }
+    return egl;
 }
 
 void OpenOnce() {
@@ -141,7 +148,15 @@ void OpenOnce() {
     // connection from whichever thread swaps.
     XInitThreads();
     ::Display* x = XOpenDisplay(nullptr);
-    if (!x) return;
+    if (!x) {
+        const char* name = std::getenv("DISPLAY");
+        g_openFailure = {ErrorSource::X, "XOpenDisplay", 0, {}};
+        if (name && *name)
+            std::snprintf(g_openFailure.text, sizeof g_openFailure.text, "cannot open the X display \"%s\"", name);
+        else
+            std::snprintf(g_openFailure.text, sizeof g_openFailure.text, "cannot open an X display: DISPLAY is not set");
+        return;
+    }
     g_connection.x = x;
     std::snprintf(g_displayName, sizeof g_displayName, "%s", DisplayString(x));
     IgnoreBrokenPipes();
@@ -152,12 +167,12 @@ void OpenOnce() {
     if (request.glx && GlxAvailable(x, DefaultScreen(x))) {
         g_connection.glPath = GlPath::Glx;
     } else if (request.egl) {
-        g_connection.egl = StartEgl(x);
+        g_connection.egl = StartEglOn(x);
         if (g_connection.egl != EGL_NO_DISPLAY) g_connection.glPath = GlPath::Egl;
     }
     LogGlPath(g_connection.glPath, request, g_displayName);
     if (g_connection.glPath == GlPath::Missing) {
-        if (!request.forced) {  // no OpenGL for windows here: the process runs headless
+        if (!request.forced) {  // no OpenGL for windows here (g_openFailure says why)
             XCloseDisplay(x);
             g_connection.x = nullptr;
             return;
@@ -189,10 +204,7 @@ void OpenOnce() {
 const Connection* Open() {
     std::call_once(g_openOnce, OpenOnce);
     if (!g_open || g_lost.load(std::memory_order_acquire)) return nullptr;
-    if (!t_apiBound && g_connection.glPath == GlPath::Egl) {
-        eglBindAPI(EGL_OPENGL_API);
-        t_apiBound = true;
-    }
+    if (g_connection.glPath == GlPath::Egl) egl::BindDesktopOpenGL();
     return &g_connection;
 }
 
@@ -212,6 +224,32 @@ bool ConnectionBroken(const Connection& c) {
     if (poll(&socket, 1, 0) <= 0 || !(socket.revents & (POLLHUP | POLLRDHUP | POLLERR | POLLNVAL))) return false;
     RecordLoss("the server closed it");
     return true;
+}
+
+const char* XErrorName(int code) {
+    // The core protocol's codes, X.h's order.
+    static const char* const kNames[] = {"Success",   "BadRequest",  "BadValue",          "BadWindow",
+                                         "BadPixmap", "BadAtom",     "BadCursor",         "BadFont",
+                                         "BadMatch",  "BadDrawable", "BadAccess",         "BadAlloc",
+                                         "BadColor",  "BadGC",       "BadIDChoice",       "BadName",
+                                         "BadLength", "BadImplementation"};
+    if (code >= 0 && code < static_cast<int>(sizeof kNames / sizeof kNames[0])) return kNames[code];
+    return "an extension's error";
+}
+
+bool FailedX(const char* request, int code) {
+    SetBackendError(ErrorSource::X, request, code, XErrorName(code));
+    return false;
+}
+
+bool Unavailable() {
+    if (const char* loss = LossMessage())
+        SetBackendError(ErrorSource::X, "connection", 0, loss);
+    else if (g_openFailure.source != ErrorSource::Unset)
+        SetBackendError(g_openFailure.source, g_openFailure.call, g_openFailure.code, g_openFailure.text);
+    else
+        SetBackendError(ErrorSource::X, "XOpenDisplay", 0, "the X display is not open");
+    return false;
 }
 
 ErrorTrap::ErrorTrap(const Connection& c) : connection_(c) {

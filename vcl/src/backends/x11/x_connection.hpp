@@ -51,6 +51,13 @@ bool Lost();
 // has hung up the socket; the loss is then recorded. A memory read and one poll of the socket.
 bool ConnectionBroken(const Connection& c);
 
+// Causes of failures (backend_error.hpp). FailedX records an X protocol error of request (its
+// code, named "BadAlloc" ...); Unavailable records why Open() gives null: the display did not open
+// (or EGL did not start on it), or the server was lost. Both return false.
+const char* XErrorName(int code);
+bool FailedX(const char* request, int code);
+bool Unavailable();
+
 // X protocol errors of our connection never end the process (Xlib's default handler would exit):
 // they are dropped, or collected by an ErrorTrap for the requests made between its construction
 // and its Check. One trap at a time across the process.
