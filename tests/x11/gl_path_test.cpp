@@ -1,4 +1,4 @@
-// The x11 backend's GL path: chosen once at start-up, GLX where the server offers it, forced with
+// The x11 backend's GL path: chosen once at start-up, EGL unless GLX is asked for, forced with
 // LUMIVANE_X11_GL, reported in one line under LUMIVANE_DEBUG=1, and a value that names no path
 // refused with a message that says what is accepted. Each case runs in a fresh process (the
 // choice is made once per process).
@@ -30,8 +30,8 @@ struct PathCase {
 TEST(X11GlPath, IsChosenOnceForcedAndReported) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const PathCase up[] = {
-        {nullptr, "x11 renders windows with glx on display \"[^\"]+\" \\(GLX presents through shared memory\\).*"
-                  "backend x11, [1-9][0-9]* formats, OpenGL up"},
+        {nullptr, "x11 renders windows with egl on display \"[^\"]+\" \\(the default; LUMIVANE_X11_GL=glx presents "
+                  "through shared memory\\).*backend x11, [1-9][0-9]* formats, OpenGL up"},
         {"glx", "renders windows with glx .*\\(forced by LUMIVANE_X11_GL\\).*backend x11, [1-9][0-9]* formats"},
         {"egl", "renders windows with egl .*\\(forced by LUMIVANE_X11_GL\\).*backend x11, [1-9][0-9]* formats"},
     };

@@ -10,8 +10,8 @@ namespace vcl::backends::x11 {
 
 GlPathRequest ReadGlPathRequest(const char* value) {
     if (!value || !*value) return {};
-    if (std::strcmp(value, "glx") == 0) return {true, false, true, nullptr};
-    if (std::strcmp(value, "egl") == 0) return {false, true, true, nullptr};
+    if (std::strcmp(value, "glx") == 0) return {false, true, true, nullptr};
+    if (std::strcmp(value, "egl") == 0) return {true, false, true, nullptr};
     static char refusal[192];
     std::snprintf(refusal, sizeof refusal,
                   "OpenGL is not available: LUMIVANE_X11_GL is \"%.64s\", which is no GL path of the x11 "
@@ -34,8 +34,8 @@ void LogGlPath(GlPath path, const GlPathRequest& request, const char* displayNam
     const char* name = path == GlPath::Glx ? "glx" : path == GlPath::Egl ? "egl" : "none";
     const char* why = request.refusal ? "LUMIVANE_X11_GL is not a GL path"
                       : request.forced ? "forced by LUMIVANE_X11_GL"
-                      : path == GlPath::Egl ? "GLX is missing"
-                      : path == GlPath::Glx ? "GLX presents through shared memory"
+                      : path == GlPath::Glx ? "EGL is missing"
+                      : path == GlPath::Egl ? "the default; LUMIVANE_X11_GL=glx presents through shared memory"
                                             : "neither GLX nor EGL started";
     std::fprintf(stderr, "lumivane: x11 renders windows with %s on display \"%s\" (%s)\n", name, displayName, why);
 }

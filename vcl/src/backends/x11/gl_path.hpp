@@ -1,11 +1,15 @@
 // Which OpenGL the x11 backend renders windows with, chosen once when the display opens.
 //
-// GLX (glvnd's libGLX and Mesa's vendor library) is preferred: with Mesa's software rasteriser it
-// presents a frame through shared memory (MIT-SHM), while Mesa's EGL on X11 sends every frame's
-// pixels down the X socket, several times slower. EGL on X11 is the fallback for a server or a
-// client without GLX. LUMIVANE_X11_GL=glx|egl forces one (a forced path that does not start
-// leaves the backend without OpenGL, and OpenGLUnavailable says why); any other value is refused
-// with a message that names it. Under LUMIVANE_DEBUG=1 the choice is written to stderr, one line.
+// EGL on X11 is taken unless LUMIVANE_X11_GL=glx asks for GLX (glvnd's libGLX and Mesa's vendor
+// library), and GLX where EGL does not start. With Mesa's software rasteriser GLX presents a frame
+// through shared memory (MIT-SHM), while Mesa's EGL on X11 sends every frame's pixels down the X
+// socket, several times slower; but when its server dies, Mesa's GLX sizes the window from a
+// request that failed and draws into a buffer of whatever size that left (seconds of clearing,
+// now and then a crash), where EGL stops at once. So GLX is there for those who ask for its
+// speed, and EGL, which always ends cleanly, is what a program gets unasked.
+// LUMIVANE_X11_GL=glx|egl forces one (a forced path that does not start leaves the backend
+// without OpenGL, and OpenGLUnavailable says why); any other value is refused with a message that
+// names it. Under LUMIVANE_DEBUG=1 the choice is written to stderr, one line.
 #pragma once
 
 struct _XDisplay;  // Xlib's Display, without Xlib's macros
@@ -15,8 +19,8 @@ namespace vcl::backends::x11 {
 enum class GlPath { Missing, Glx, Egl };
 
 struct GlPathRequest {
-    bool glx = true;   // whether each may be tried, in this order
-    bool egl = true;
+    bool egl = true;   // whether each may be tried, in this order
+    bool glx = true;
     bool forced = false;
     const char* refusal = nullptr;  // an unknown LUMIVANE_X11_GL: the whole message
 };

@@ -30,9 +30,7 @@ bool SingleBuffered(const WindowSurface& s) { return s.glx && !s.glx->format->co
 // teardown would have it rasterised into a buffer already given back. (No request goes to the
 // server for it. Later, no GL call reaches a context bound to a window: Mesa would ask the dead
 // server for the window's size first, and go on with whatever the failed request left.)
-void SettleAfterLoss() {
-    if (glXGetCurrentContext()) glFinish();
-}
+void SettleAfterLoss() { GlxReleaseAfterLoss(); }
 
 // glXSwapBuffers presents only with a context current (Mesa's software path takes the current
 // one): the calling thread's own when it renders into the window, else a reader context for the
@@ -47,6 +45,12 @@ bool Present(const Connection& c, WindowSurface& s) {
     if (ConnectionBroken(c)) return Unavailable();
     if (BoundHere(s)) {
         glXSwapBuffers(c.x, s.glx->drawable);
+        // The swap leaves the drawable for Mesa to size again at the next drawing, from the
+        // server: if the server went during the swap, that drawing must not happen.
+        if (ConnectionBroken(c)) {
+            GlxReleaseAfterLoss();
+            return Unavailable();
+        }
         return kept;
     }
     std::lock_guard<std::mutex> g(ReaderLock());
@@ -115,7 +119,10 @@ bool GlxMakeCurrent(Surface* surface, Context* context) {
     if (!s || !rc || !s->glx || !s->glx->drawable) return false;
     // Binding a window asks the server for its size (Mesa's software path): not on a broken
     // connection, where Mesa would go on with whatever the failed request left.
-    if (ConnectionBroken(*c)) return Unavailable();
+    if (ConnectionBroken(*c)) {
+        GlxReleaseAfterLoss();
+        return Unavailable();
+    }
     // A context renders only into windows of its own config (Win32: of its pixel format).
     if (rc->format->config != s->glx->format->config) return false;
     if (t_binding.surface != s) LeaveBinding(*c);
@@ -123,7 +130,10 @@ bool GlxMakeCurrent(Surface* surface, Context* context) {
     t_binding = {s->serial, s, rc};
     // Binding may have asked the server for the window's size; if it went meanwhile, nothing may
     // be drawn into a buffer of the size the failed request left.
-    if (ConnectionBroken(*c)) return Unavailable();
+    if (ConnectionBroken(*c)) {
+        GlxReleaseAfterLoss();
+        return Unavailable();
+    }
     return true;
 }
 
@@ -160,6 +170,14 @@ void GlxForgetSurface(const WindowSurface& s) {
     if (const Connection* c = Open()) glXMakeContextCurrent(c->x, 0, 0, t_binding.context->glx);
     t_binding.surfaceSerial = 0;
     t_binding.surface = nullptr;
+}
+
+void GlxReleaseAfterLoss() {
+    if (!glXGetCurrentContext()) return;
+    glFinish();  // no request goes to the server for it
+    // Releasing a direct context sends nothing to the server either.
+    glXMakeContextCurrent(glXGetCurrentDisplay(), 0, 0, nullptr);
+    t_binding = {};
 }
 
 }  // namespace vcl::backends::x11

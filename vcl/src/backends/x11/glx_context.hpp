@@ -33,4 +33,11 @@ void GlxReleaseBeforeRecreate(const WindowSurface& surface);
 void GlxRebindAfterRecreate(const WindowSurface& surface);
 void GlxForgetSurface(const WindowSurface& surface);
 
+// Once the server has gone: finishes what the calling thread's GLX context queued and leaves it
+// current no more, so that the program's own GL calls (a paint under way, with the context it
+// made current long before) do nothing rather than have Mesa ask the dead server for the window's
+// size and render into a buffer of whatever size the failed request left. Nothing on the EGL
+// path (no GLX context is current there).
+void GlxReleaseAfterLoss();
+
 }  // namespace vcl::backends::x11

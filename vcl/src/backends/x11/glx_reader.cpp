@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include "backends/x11/x_connection.hpp"
+
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -38,6 +40,10 @@ GlxReaderBinding::GlxReaderBinding(::Display* d, GLXDrawable drawable, GLXFBConf
 }
 
 GlxReaderBinding::~GlxReaderBinding() {
+    // Binding a window again asks the server for its size; once the server has gone, Mesa would
+    // go on with whatever the failed request left (a buffer of any size). Nothing is drawn after
+    // the loss, so the reader simply stays bound.
+    if (const Connection* c = Open(); !c || ConnectionBroken(*c)) return;
     if (savedContext_)
         glXMakeContextCurrent(display_, savedDraw_, savedRead_, savedContext_);
     else

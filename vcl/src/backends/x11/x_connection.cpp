@@ -164,12 +164,12 @@ void OpenOnce() {
     g_previousIOHandler = XSetIOErrorHandler(HandleIOError);
     XSetIOErrorExitHandler(x, KeepRunningAfterIOError, nullptr);
     const GlPathRequest request = ReadGlPathRequest(std::getenv("LUMIVANE_X11_GL"));
-    if (request.glx && GlxAvailable(x, DefaultScreen(x))) {
-        g_connection.glPath = GlPath::Glx;
-    } else if (request.egl) {
+    if (request.egl) {
         g_connection.egl = StartEglOn(x);
         if (g_connection.egl != EGL_NO_DISPLAY) g_connection.glPath = GlPath::Egl;
     }
+    if (g_connection.glPath == GlPath::Missing && request.glx && GlxAvailable(x, DefaultScreen(x)))
+        g_connection.glPath = GlPath::Glx;
     LogGlPath(g_connection.glPath, request, g_displayName);
     if (g_connection.glPath == GlPath::Missing) {
         if (!request.forced) {  // no OpenGL for windows here (g_openFailure says why)
@@ -178,7 +178,7 @@ void OpenOnce() {
             return;
         }
         g_connection.glUnavailable = request.refusal ? request.refusal
-                                     : request.glx ? "OpenGL is not available: LUMIVANE_X11_GL=glx, but the X "
+                                     : !request.egl ? "OpenGL is not available: LUMIVANE_X11_GL=glx, but the X "
                                                      "display offers no GLX 1.3 (or glvnd found no GLX vendor "
                                                      "library: Debian packages libglx-mesa0 and libgl1-mesa-dri)"
                                                    : "OpenGL is not available: LUMIVANE_X11_GL=egl, but EGL did "
