@@ -1,8 +1,9 @@
 // A TOpenGL in an X window against raw windows on the same X server, each pair timed in
-// alternation (paired_timing.hpp); run under tools/testx/run-under-xvfb or with DISPLAY set. The
-// control renders on the GL path start-up chose (LUMIVANE_X11_GL=glx|egl forces one); the raw
-// baseline is always a GLX window, as the peers draw, with the same kind of FBConfig (the
-// screen's default visual, double-buffered, 8-8-8-8, depth 24, stencil 8).
+// alternation (paired_timing.hpp); run with DISPLAY set and LUMIVANE_X11_GL=glx. The raw baseline
+// is a GLX window, as the peers draw, with the same kind of FBConfig (the screen's default
+// visual, double-buffered, 8-8-8-8, depth 24, stencil 8). (A control on the EGL path beside raw
+// GLX windows in one process dies in Mesa's first clear: the EGL path's own figures come from
+// bench_paint_cycle on the X server, and the raw EGL window's from RawEgl here.)
 //   Paint/W/H      Repaint (paint message, background rule, clear, present) vs glClear +
 //                  glXSwapBuffers on the raw window
 //   Capture/W/H    GetOpenGLBmp (a fresh paint, read into a bitmap) vs clear + swap + glReadPixels
