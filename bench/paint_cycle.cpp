@@ -90,8 +90,8 @@ void RawLoop(benchmark::State& state) {
     egl.Close();
 }
 
-BENCHMARK(PaintCycle)->Args({64, 64})->Args({640, 480})->UseRealTime()->MinTime(1.0);
-BENCHMARK(RawLoop)->Args({64, 64})->Args({640, 480})->UseRealTime()->MinTime(1.0);
+BENCHMARK(PaintCycle)->Args({64, 64})->Args({640, 480})->Args({1920, 1080})->UseRealTime()->MinTime(1.0);
+BENCHMARK(RawLoop)->Args({64, 64})->Args({640, 480})->Args({1920, 1080})->UseRealTime()->MinTime(1.0);
 
 }  // namespace
 
@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* size : {"64/64", "640/480"}) {
+    for (const char* size : {"64/64", "640/480", "1920/1080"}) {
         std::string what = std::string("paint cycle / raw EGL at ") + size + ":";
         reporter.PrintRatio(what.c_str(), std::string("PaintCycle/") + size + "/min_time:1.000/real_time",
                             std::string("RawLoop/") + size + "/min_time:1.000/real_time");

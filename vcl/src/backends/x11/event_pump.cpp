@@ -1,6 +1,8 @@
 #include "backends/x11/event_kinds.hpp"  // first: before Xlib's macros
 #include "backends/x11/event_pump.hpp"
 
+#include "backends/x11/glx_context.hpp"
+
 #include <bitset>
 
 // The headers that bring in window_surface.hpp go first: it includes Xlib after what it needs.
@@ -236,7 +238,9 @@ bool PumpEvents(Deliver deliver) {
         XNextEvent(c->x, &event);
         Dispatch(*c, event, deliver);
     }
-    return !Lost();
+    if (!Lost()) return true;
+    GlxReleaseAfterLoss();  // the thread's paints do nothing from now on (glx_context.hpp)
+    return false;
 }
 
 const char* ConnectionError() { return LossMessage(); }

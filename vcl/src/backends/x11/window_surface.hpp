@@ -41,6 +41,8 @@ struct KnownGeometry {
     bool mapped = false;
 };
 
+struct GlxDrawable;  // the GLX path's part of a window (glx_surface.hpp)
+
 // width and height (egl::WindowCore) are the size of the EGL surface, as the Win32 window last
 // gave it.
 struct WindowSurface : egl::WindowCore {
@@ -59,6 +61,7 @@ struct WindowSurface : egl::WindowCore {
     // What GDI drew on a window without a format; put into the X window as it is drawn and read
     // back from here, so that a covered window still gives its own picture.
     WindowPicture picture;
+    GlxDrawable* glx = nullptr;  // on the GLX path, once the window has a pixel format
 
     bool TopLevel() const { return topLevelWindow == window; }
 };

@@ -1,11 +1,17 @@
-// The x11 backend's table of operations.
+// The x11 backend's table of operations, one for each GL path.
 //
-// One Xlib connection to $DISPLAY for the process (XInitThreads first), and EGL on it
-// (eglGetPlatformDisplayEXT(EGL_PLATFORM_X11_EXT, display)); rendering is desktop OpenGL in a
-// compatibility-profile context, as in the headless backend. The files beside this one:
-//   x_connection      the connection, the EGL display, X errors that never exit the process, and
-//                     the loss of the server, after which nothing reaches Xlib or EGL
-//   pixel_formats     the Win32 formats of the window configs of the default visual
+// One Xlib connection to $DISPLAY for the process (XInitThreads first), and OpenGL on it through
+// GLX or through EGL (eglGetPlatformDisplayEXT(EGL_PLATFORM_X11_EXT, display)), chosen once when
+// the display opens (gl_path.hpp); rendering is desktop OpenGL in a compatibility-profile context,
+// as in the headless backend. The two tables share everything but the pixel formats, the window
+// drawables, the contexts and presentation. The files beside this one:
+//   x_connection      the connection, the GL path, the EGL display, X errors that never exit the
+//                     process, and the loss of the server, after which nothing reaches Xlib or GL
+//   gl_path           the choice between GLX and EGL, LUMIVANE_X11_GL and its log line
+//   pixel_formats     the Win32 formats of the window configs of the default visual (EGL)
+//   glx_formats       ... of its GLX FBConfigs
+//   glx_surface, glx_context, glx_frame, glx_reader, glx_entries
+//                     the GLX path's drawables, contexts, presentation and kept frames
 //   window_surface    X windows placed, sized and mapped as the Win32 windows; reading them back
 //   presented_frame   the frame a window presented, kept for captures and read through GL
 //   surface_registry  the surfaces by their X windows, for the pump
@@ -28,6 +34,9 @@
 #include "backends/egl/format_list.hpp"
 #include "backends/egl/window_core.hpp"
 #include "backends/x11/event_pump.hpp"
+#include "backends/x11/glx_context.hpp"
+#include "backends/x11/glx_formats.hpp"
+#include "backends/x11/glx_surface.hpp"
 #include "backends/x11/pixel_formats.hpp"
 #include "backends/x11/pointer.hpp"
 #include "backends/x11/popup_surface.hpp"
@@ -42,7 +51,7 @@
 namespace vcl::backends {
 namespace {
 
-// This backend exists only where EGL started on the display (so OpenGLUnavailable can only say
+// The EGL path exists only where EGL started on the display (so OpenGLUnavailable can only say
 // that it offers no format).
 const Backend kX11 = {
     .name = "x11",
@@ -75,18 +84,74 @@ const Backend kX11 = {
     .GetClipboardText = x11::GetClipboardText,
 };
 
+int GlxFormatCount() { return static_cast<int>(x11::GlxFormats().size()); }
+
+const char* GlxOpenGLUnavailable() {
+    if (const x11::Connection* c = x11::Open(); c && c->glUnavailable) return c->glUnavailable;
+    return x11::GlxFormats().empty() ? "OpenGL is not available: GLX started on the X display but offers no "
+                                       "pixel format with desktop OpenGL for its default visual"
+                                     : nullptr;
+}
+
+bool GlxDescribe(int format, PIXELFORMATDESCRIPTOR* out) {
+    const x11::GlxFormat* f = x11::FindGlxFormat(format);
+    if (!f || !out) return false;
+    *out = f->common.pfd;
+    return true;
+}
+
+const Backend kX11Glx = {
+    .name = "x11",
+    .GetScreenMetrics = x11::X11Screen,
+    .PixelFormatCount = GlxFormatCount,
+    .OpenGLUnavailable = GlxOpenGLUnavailable,
+    .DescribePixelFormat = GlxDescribe,
+    .CreateSurface = x11::CreateSurface,
+    .CreatePopupSurface = x11::CreatePopupSurface,
+    .DestroySurface = x11::GlxDestroySurface,
+    .ResizeSurface = x11::GlxResizeSurface,
+    .PlaceSurface = x11::PlaceSurface,
+    .SetSurfaceFormat = x11::GlxSetSurfaceFormat,
+    .CreateContext = x11::GlxCreateContext,
+    .DeleteContext = x11::GlxDeleteContext,
+    .MakeCurrent = x11::GlxMakeCurrent,
+    .SwapBuffers = x11::GlxSwapBuffers,
+    .ReadPixels = x11::GlxReadPixels,
+    .RealizePalette = egl::RealizePalette,
+    .DrawPixels = x11::DrawPixels,
+    .EventDescriptor = x11::EventDescriptor,
+    .PumpEvents = x11::PumpEvents,
+    .ConnectionError = x11::ConnectionError,
+    .SetSurfaceTitle = x11::SetSurfaceTitle,
+    .SetSurfaceCursor = x11::SetSurfaceCursor,
+    .ActivateSurface = x11::ActivateSurface,
+    .QueryPointer = x11::QueryPointer,
+    .GrabPointer = x11::GrabPointer,
+    .SetClipboardText = x11::SetClipboardText,
+    .GetClipboardText = x11::GetClipboardText,
+};
+
 }  // namespace
 
 const Backend* X11Backend() {
-    if (!x11::Open()) {
+    const x11::Connection* c = x11::Open();
+    if (!c) {
         x11::Unavailable();
         return nullptr;
     }
-    if (x11::Formats().empty()) {
-        SetBackendError(ErrorSource::Egl, "eglGetConfigs", EGL_SUCCESS, egl::NoPixelFormatMessage());
-        return nullptr;
+    switch (c->glPath) {
+        case x11::GlPath::Glx: return &kX11Glx;
+        case x11::GlPath::Egl:
+            if (x11::Formats().empty()) {
+                SetBackendError(ErrorSource::Egl, "eglGetConfigs", EGL_SUCCESS, egl::NoPixelFormatMessage());
+                return nullptr;
+            }
+            return &kX11;
+        // A forced path that did not start, or a refused LUMIVANE_X11_GL: windows without OpenGL,
+        // and OpenGLUnavailable says why.
+        case x11::GlPath::Missing: return &kX11Glx;
     }
-    return &kX11;
+    return nullptr;
 }
 
 }  // namespace vcl::backends

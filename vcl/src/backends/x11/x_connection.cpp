@@ -127,6 +127,22 @@ void TerminateAtExit() {
     egl::ReleaseDisplay(g_connection.egl);
 }
 
+// EGL on the display, or EGL_NO_DISPLAY with g_openFailure naming the display and StartDisplay's
+// cause.
+EGLDisplay StartEglOn(::Display* x) {
+    EGLDisplay egl = egl::StartDisplay(EGL_PLATFORM_X11_EXT, x, "EGL_EXT_platform_x11");
+    if (egl == EGL_NO_DISPLAY) {
+        g_openFailure = LastBackendError();  // StartDisplay's cause, named again with the display
+        char name[sizeof g_openFailure.text];
+        std::snprintf(name, sizeof name, "%s", LastBackendError().text);
+        const int used = std::snprintf(g_openFailure.text, sizeof g_openFailure.text,
+                                       "EGL does not start on the X display \"%.100s\" (", g_displayName);
+        std::snprintf(g_openFailure.text + used, sizeof g_openFailure.text - static_cast<std::size_t>(used), "%.*s)",
+                      static_cast<int>(sizeof g_openFailure.text) - used - 2, name);
+    }
+    return egl;
+}
+
 void OpenOnce() {
     // Rendering contexts may live on several threads, and Mesa's presentation uses the same
     // connection from whichever thread swaps.
@@ -147,16 +163,28 @@ void OpenOnce() {
     g_previousHandler = XSetErrorHandler(HandleError);
     g_previousIOHandler = XSetIOErrorHandler(HandleIOError);
     XSetIOErrorExitHandler(x, KeepRunningAfterIOError, nullptr);
-    EGLDisplay egl = egl::StartDisplay(EGL_PLATFORM_X11_EXT, x, "EGL_EXT_platform_x11");
-    if (egl == EGL_NO_DISPLAY) {
-        g_openFailure = LastBackendError();  // StartDisplay's cause, named again with the display
-        std::snprintf(g_openFailure.text, sizeof g_openFailure.text, "EGL does not start on the X display \"%.60s\" (%.200s)",
-                      g_displayName, LastBackendError().text);
-        XCloseDisplay(x);
-        g_connection.x = nullptr;
-        return;
+    const GlPathRequest request = ReadGlPathRequest(std::getenv("LUMIVANE_X11_GL"));
+    if (request.egl) {
+        g_connection.egl = StartEglOn(x);
+        if (g_connection.egl != EGL_NO_DISPLAY) g_connection.glPath = GlPath::Egl;
     }
-    g_connection.egl = egl;
+    if (g_connection.glPath == GlPath::Missing && request.glx && GlxAvailable(x, DefaultScreen(x)))
+        g_connection.glPath = GlPath::Glx;
+    LogGlPath(g_connection.glPath, request, g_displayName);
+    if (g_connection.glPath == GlPath::Missing) {
+        if (!request.forced) {  // no OpenGL for windows here (g_openFailure says why)
+            XCloseDisplay(x);
+            g_connection.x = nullptr;
+            return;
+        }
+        g_connection.glUnavailable = request.refusal ? request.refusal
+                                     : !request.egl ? "OpenGL is not available: LUMIVANE_X11_GL=glx, but the X "
+                                                     "display offers no GLX 1.3 (or glvnd found no GLX vendor "
+                                                     "library: Debian packages libglx-mesa0 and libgl1-mesa-dri)"
+                                                   : "OpenGL is not available: LUMIVANE_X11_GL=egl, but EGL did "
+                                                     "not start on the X display (Debian packages libegl-mesa0 "
+                                                     "and libgl1-mesa-dri)";
+    }
     FindXcbConnection(x);
     g_connection.screen = DefaultScreen(x);
     g_connection.root = RootWindow(x, g_connection.screen);
@@ -176,7 +204,7 @@ void OpenOnce() {
 const Connection* Open() {
     std::call_once(g_openOnce, OpenOnce);
     if (!g_open || g_lost.load(std::memory_order_acquire)) return nullptr;
-    egl::BindDesktopOpenGL();
+    if (g_connection.glPath == GlPath::Egl) egl::BindDesktopOpenGL();
     return &g_connection;
 }
 

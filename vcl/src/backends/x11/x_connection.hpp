@@ -4,6 +4,8 @@
 #include <EGL/egl.h>
 #include <X11/Xlib.h>
 
+#include "backends/x11/gl_path.hpp"
+
 namespace vcl::backends::x11 {
 
 struct Connection {
@@ -16,13 +18,18 @@ struct Connection {
     ::Visual* visual = nullptr;
     int depth = 0;
     ::Colormap colormap = 0;
+    // The OpenGL that windows render with (gl_path.hpp); egl is a display only on the EGL path.
+    GlPath glPath = GlPath::Missing;
+    // With no path: why, as a whole sentence for a user.
+    const char* glUnavailable = nullptr;
 };
 
-// Opened on the first call, once per process: XOpenDisplay of $DISPLAY, then EGL on it
-// (eglGetPlatformDisplayEXT(EGL_PLATFORM_X11_KHR, display)). Null when the display does not open
-// or EGL does not start there, and from the moment the connection is lost: every operation of the
-// backend goes through here, so none of them reaches Xlib or EGL on a dead display. Also binds
-// desktop OpenGL as the calling thread's EGL API.
+// Opened on the first call, once per process: XOpenDisplay of $DISPLAY, then the GL path
+// (gl_path.hpp): GLX, or EGL on it (eglGetPlatformDisplayEXT(EGL_PLATFORM_X11_KHR, display)). Null
+// when the display does not open or no path starts there unasked (a path forced by
+// LUMIVANE_X11_GL that fails, or a refused value, leaves a connection without GL), and from the moment the connection is lost: every operation of the
+// backend goes through here, so none of them reaches Xlib or EGL on a dead display. On the EGL
+// path also binds desktop OpenGL as the calling thread's EGL API.
 const Connection* Open();
 
 // Losing the server never ends the process: Xlib's fatal-error path (its I/O error handler and

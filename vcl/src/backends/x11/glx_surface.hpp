@@ -1,0 +1,34 @@
+// The GLX path's side of an x11 window (window_surface.hpp makes, places and maps the X window
+// itself): the GLX window drawable its pixel format gives it, and the frame store its captures
+// read (glx_frame.hpp). These operations stand in the backend table for the EGL path's ones and
+// leave everything about the X window to those.
+#pragma once
+
+#include <GL/gl.h>
+#include <cstdint>
+
+#include "backends/backend.hpp"
+#include "backends/x11/glx_formats.hpp"
+#include "backends/x11/window_surface.hpp"
+// Last: Xlib's macros (None, Bool, Status, ...) would otherwise rewrite names in the headers above.
+#include <GL/glx.h>
+
+namespace vcl::backends::x11 {
+
+struct GlxDrawable {
+    GLXWindow drawable = 0;
+    const GlxFormat* format = nullptr;
+    // The frame store: a framebuffer of the reader context (glx_frame.hpp), storeWidth x
+    // storeHeight, made on first use; holdsFrame while it has the frame presented last.
+    GLuint framebuffer = 0, texture = 0;
+    int storeWidth = 0, storeHeight = 0;
+    bool holdsFrame = false;
+    int swapsSinceCapture = 0;
+};
+
+bool GlxSetSurfaceFormat(Surface* surface, int format);
+void GlxDestroySurface(Surface* surface);
+bool GlxResizeSurface(Surface* surface, int width, int height);
+bool GlxReadPixels(Surface* surface, int x, int y, int w, int h, std::uint32_t* bgra, int strideBytes);
+
+}  // namespace vcl::backends::x11
