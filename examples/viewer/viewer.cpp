@@ -3,7 +3,8 @@
 // top, and a TOpenGL fills the rest with a lit torus. Drag with the left button to rotate it, turn
 // the wheel to zoom, Space (or the check box) starts and stops the animation, S (or Save) saves the
 // picture as a bitmap file in the current folder, P (or Print) prints it, Escape or the window's
-// close button quits.
+// close button quits. A right click on the model opens a menu with the same commands and Reset
+// view; resting the pointer on a control shows its hint.
 //
 // It needs windows on an X display; without one it says so and exits with status 2.
 #include <GL/gl.h>
@@ -16,6 +17,7 @@
 #include <OpenGL.h>
 #include <vcl/ExtCtrls.hpp>
 #include <vcl/Forms.hpp>
+#include <vcl/Menus.hpp>
 #include <vcl/Printers.hpp>
 #include <vcl/StdCtrls.hpp>
 
@@ -47,11 +49,15 @@ public:
         DefineMethod("PrintButtonClick", &TViewerForm::PrintButtonClick);
         DefineMethod("AnimateBoxClick", &TViewerForm::AnimateBoxClick);
         DefineMethod("FrameRateTimerTimer", &TViewerForm::FrameRateTimerTimer);
+        DefineMethod("ModelMenuPopup", &TViewerForm::ModelMenuPopup);
+        DefineMethod("ResetItemClick", &TViewerForm::ResetItemClick);
+        DefineMethod("AnimateItemClick", &TViewerForm::AnimateItemClick);
         ReadComponentFile(FormFileNextToProgram(), this);
         Model = static_cast<TOpenGL*>(FindComponent("Model"));
         Animation = static_cast<TTimer*>(FindComponent("Animation"));
         AnimateBox = static_cast<TCheckBox*>(FindComponent("AnimateBox"));
         FrameRate = static_cast<TLabel*>(FindComponent("FrameRate"));
+        AnimateItem = static_cast<TMenuItem*>(FindComponent("AnimateItem"));
         Animation->SetEnabled(AnimateBox->Checked());
     }
 
@@ -60,6 +66,7 @@ private:
     TTimer* Animation;
     TCheckBox* AnimateBox;
     TLabel* FrameRate;
+    TMenuItem* AnimateItem;
     int framesCounted = 0;  // frames at the last frame-rate update
 
     float yaw = 30.0f, pitch = 25.0f;  // degrees, changed by dragging
@@ -155,6 +162,17 @@ private:
     void SaveButtonClick(TObject*) { SavePicture(); }
     void PrintButtonClick(TObject*) { PrintPicture(); }
     void AnimateBoxClick(TObject*) { Animation->SetEnabled(AnimateBox->Checked()); }
+
+    // The model's menu: its Animate item shows the check box's state when the menu opens.
+    void ModelMenuPopup(TObject*) { AnimateItem->SetChecked(AnimateBox->Checked()); }
+    void AnimateItemClick(TObject*) { AnimateBox->Toggle(); }
+    void ResetItemClick(TObject*) {
+        yaw = 30.0f;
+        pitch = 25.0f;
+        spin = 0.0f;
+        distance = 4.0f;
+        Model->Invalidate();
+    }
 
     // Once a second: the frames drawn since the last time.
     void FrameRateTimerTimer(TObject*) {

@@ -14,12 +14,14 @@ object ViewerForm: TViewerForm
     Width = 640
     Height = 33
     Align = alTop
+    ShowHint = True
     object SaveButton: TButton
       Left = 6
       Top = 4
       Width = 75
       Height = 25
       Caption = '&Save'
+      Hint = 'Save|Saves the picture as a bitmap file in the current folder'
       TabStop = False
       OnClick = SaveButtonClick
     end
@@ -29,6 +31,7 @@ object ViewerForm: TViewerForm
       Width = 75
       Height = 25
       Caption = '&Print'
+      Hint = 'Print|Prints the picture, fitted to the page'
       TabStop = False
       OnClick = PrintButtonClick
     end
@@ -39,6 +42,7 @@ object ViewerForm: TViewerForm
       Height = 17
       Caption = '&Animate'
       Checked = True
+      Hint = 'Animate|Spins the model (Space)'
       TabStop = False
       OnClick = AnimateBoxClick
     end
@@ -57,6 +61,9 @@ object ViewerForm: TViewerForm
     Color = $00402010
     ColorUsedForBackground = True
     GLDepthBits = 24
+    Hint = 'Drag to rotate, turn the wheel to zoom, right click for the menu'
+    PopupMenu = ModelMenu
+    ShowHint = True
     OnGLInit = ModelGLInit
     OnGLPaint = ModelGLPaint
     OnMouseDown = ModelMouseDown
@@ -69,5 +76,29 @@ object ViewerForm: TViewerForm
   end
   object FrameRateTimer: TTimer
     OnTimer = FrameRateTimerTimer
+  end
+  object ModelMenu: TPopupMenu
+    OnPopup = ModelMenuPopup
+    object SaveItem: TMenuItem
+      Caption = '&Save'
+      ShortCut = 16467
+      OnClick = SaveButtonClick
+    end
+    object PrintItem: TMenuItem
+      Caption = '&Print'
+      ShortCut = 16464
+      OnClick = PrintButtonClick
+    end
+    object ResetItem: TMenuItem
+      Caption = '&Reset view'
+      OnClick = ResetItemClick
+    end
+    object N1: TMenuItem
+      Caption = '-'
+    end
+    object AnimateItem: TMenuItem
+      Caption = '&Animate'
+      OnClick = AnimateItemClick
+    end
   end
 end

@@ -97,6 +97,38 @@ TEST_F(Viewer, TheToolRowsSaveButtonSavesAndTheCheckBoxToggles) {
     EXPECT_TRUE(WIFEXITED(viewer->Status()) && WEXITSTATUS(viewer->Status()) == 0) << viewer->Errors();
 }
 
+// The tool row's hints and the model's popup menu, as the user meets them: resting on Save shows its
+// hint (the hint colour 20 pixels below the pointer) and moving away takes it down; a right click
+// opens the menu at the pointer and a click on its first row saves; the keyboard picks Animate (the
+// fourth command, past the separator) and the check box loses its tick.
+TEST_F(Viewer, ThePopupMenuSavesAndAnimatesAndTheButtonsShowTheirHints) {
+    constexpr std::int32_t kHintColor = 0xE1FFFF;  // clInfoBk, as the driver gives colours (0x00BBGGRR)
+    const xdriver::XWindowId w = Start();
+    ASSERT_NE(w, 0u) << viewer->Errors();
+    ASSERT_TRUE(WaitFor([&] { return driver.ScreenColorAt(w, 43, 7) == 0xC0C0C0; })) << "no tool row";
+    driver.MoveTo(w, 38, 15);
+    driver.MoveTo(w, 40, 16);
+    EXPECT_TRUE(WaitFor([&] { return driver.ScreenColorAt(w, 42, 38) == kHintColor; })) << "no hint under Save";
+    driver.MoveTo(w, 320, 300);
+    EXPECT_TRUE(WaitFor([&] { return driver.ScreenColorAt(w, 42, 38) != kHintColor; })) << "the hint stayed";
+    driver.Click(w, 320, 300, xdriver::kRight);
+    ASSERT_TRUE(WaitFor([&] { return driver.ScreenColorAt(w, 324, 303) == 0xC0C0C0; })) << "no menu at the pointer";
+    driver.Click(w, 340, 311);
+    ASSERT_TRUE(viewer->Says("Saved the picture to viewer-1.bmp", 10s)) << viewer->Errors();
+
+    auto tick = [&] { return driver.ScreenColorAt(w, 180, 19); };
+    EXPECT_TRUE(WaitFor([&] { return tick() == 0x000000; })) << "checked at the start";
+    driver.Click(w, 320, 300, xdriver::kRight);
+    ASSERT_TRUE(WaitFor([&] { return driver.ScreenColorAt(w, 324, 303) == 0xC0C0C0; })) << "no menu the second time";
+    for (int i = 0; i < 4; ++i) driver.Key("Down");
+    driver.Key("Return");
+    EXPECT_TRUE(WaitFor([&] { return tick() == 0xFFFFFF; })) << "the menu's Animate did not stop the animation";
+
+    driver.Key("Escape");
+    ASSERT_TRUE(viewer->EndsWithin(10s));
+    EXPECT_TRUE(WIFEXITED(viewer->Status()) && WEXITSTATUS(viewer->Status()) == 0) << viewer->Errors();
+}
+
 TEST_F(Viewer, TheWindowManagersCloseRequestEndsIt) {
     const xdriver::XWindowId w = Start();
     ASSERT_NE(w, 0u) << viewer->Errors();
