@@ -435,7 +435,10 @@ constexpr WPARAM WA_CLICKACTIVE = 2;
 constexpr int HTCLIENT = 1;
 
 // WM_GETDLGCODE answers.
+constexpr LRESULT DLGC_WANTARROWS = 0x0001;
 constexpr LRESULT DLGC_WANTTAB = 0x0002;
+constexpr LRESULT DLGC_WANTALLKEYS = 0x0004;
+constexpr LRESULT DLGC_WANTCHARS = 0x0080;
 
 // The standard cursors of LoadCursorA(nullptr, ...), as resource numbers.
 #define VCL_CURSOR_ID(n) reinterpret_cast<LPCSTR>(static_cast<ULONG_PTR>(n))
