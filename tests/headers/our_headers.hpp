@@ -12,6 +12,7 @@
 #include <vcl/Messages.hpp>
 #include <vcl/Printers.hpp>
 #include <vcl/Resources.hpp>
+#include <vcl/StdCtrls.hpp>
 #include <vcl/SysUtils.hpp>
 #include <vcl/System.hpp>
 #include <vcl/TypInfo.hpp>

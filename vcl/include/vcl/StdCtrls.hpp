@@ -10,6 +10,10 @@
 #include "vcl/ExtCtrls.hpp"
 #include "vcl/Forms.hpp"
 
+// <X11/X.h> defines KeyPress as an event number: set aside while TEdit declares its method.
+#pragma push_macro("KeyPress")
+#undef KeyPress
+
 namespace vcl {
 
 // The caption of a label, button or check box: "&" marks the next character as the accelerator
@@ -243,3 +247,5 @@ private:
 };
 
 }  // namespace vcl
+
+#pragma pop_macro("KeyPress")
