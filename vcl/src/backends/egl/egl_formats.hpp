@@ -9,11 +9,10 @@
 
 #include <vector>
 
+#include "backends/config_formats.hpp"
 #include "vcl/Windows.hpp"
 
 namespace vcl::backends::egl {
-
-enum class PaletteMode { None, Rgb332, ColorIndex };
 
 struct Format {
     PIXELFORMATDESCRIPTOR pfd;

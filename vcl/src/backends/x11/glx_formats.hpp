@@ -19,7 +19,6 @@
 namespace vcl::backends::x11 {
 
 using egl::Format;
-using egl::PaletteMode;
 
 struct GlxFormat {
     Format common;  // the descriptor, buffering and palette; common.config is unused (null)
