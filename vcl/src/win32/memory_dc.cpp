@@ -4,26 +4,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "backends/backend.hpp"
 #include "dib/dib_pixels.hpp"
 #include "vcl/System.hpp"
+#include "win32/dib_stretch.hpp"
 
 namespace vcl::win32 {
-namespace {
-
-// Enough for the largest header, its masks and a full 256-entry colour table. StretchDIBits is
-// handed a BITMAPINFO without its size; the reader stops at what the header says it holds.
-constexpr std::size_t kMaxBitmapInfoBytes = graphics::kV5HeaderSize + 12 + 256 * 4;
-
-// The source pixel for destination offset d of extent n over a source extent of m: the one
-// under the centre of the destination pixel.
-int SourceOffset(int d, int n, int m) {
-    return static_cast<int>((2 * std::int64_t(d) + 1) * m / (2 * std::int64_t(n)));
-}
-
-}  // namespace
 
 int MemoryDC::GetDeviceCaps(int index) const {
     const backends::ScreenMetrics screen = backends::Active().GetScreenMetrics();
@@ -104,49 +93,25 @@ int MemoryDC::StretchDIBits(int xDest, int yDest, int destWidth, int destHeight,
                             int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info,
                             UINT usage, DWORD rop) {
     GdiBitmap* target = Bitmap();
-    if (!target || !bits || !info || usage != DIB_RGB_COLORS || rop != SRCCOPY) return 0;
-    graphics::DibFormat dib;
-    try {
-        dib = graphics::ParseDibHeader(reinterpret_cast<const std::uint8_t*>(info), kMaxBitmapInfoBytes).format;
-    } catch (const EInvalidGraphic&) {
-        return 0;
-    }
-    if (!destWidth || !destHeight || !srcWidth || !srcHeight) return 0;
-    const bool mirrorX = (destWidth < 0) != (srcWidth < 0), mirrorY = (destHeight < 0) != (srcHeight < 0);
-    if (destWidth < 0) xDest += destWidth, destWidth = -destWidth;
-    if (destHeight < 0) yDest += destHeight, destHeight = -destHeight;
-    if (srcWidth < 0) xSrc += srcWidth, srcWidth = -srcWidth;
-    if (srcHeight < 0) ySrc += srcHeight, srcHeight = -srcHeight;
-    const int srcTop = dib.topDown ? ySrc : dib.height - ySrc - srcHeight;
-
-    // Only destination columns on the bitmap are computed.
-    const int dx0 = std::max(0, -xDest), dx1 = std::min(destWidth, target->Width() - xDest);
-    if (dx0 >= dx1) return srcHeight;
+    if (!target) return 0;
+    std::optional<DibStretch> stretch =
+        DibStretch::Parse(xDest, yDest, destWidth, destHeight, xSrc, ySrc, srcWidth, srcHeight, bits, info, usage, rop);
+    if (!stretch) return 0;
+    // Only destination columns on the bitmap are computed, a row at a time.
+    const int left = stretch->XDest(), top = stretch->YDest();
+    const int dx0 = std::max(0, -left), dx1 = std::min(stretch->DestWidth(), target->Width() - left);
+    if (dx0 >= dx1) return stretch->ScanLines();
     const int span = dx1 - dx0;
-    const std::size_t rowBytes = graphics::DibRowBytes(dib.width, dib.bitCount);
-    const auto* dibBits = static_cast<const std::uint8_t*>(bits);
-    std::vector<Pixel> sourceRow(static_cast<std::size_t>(dib.width));
     std::vector<Pixel> destRow(static_cast<std::size_t>(span));
-    int unpackedRow = -1;
-    for (int dy = 0; dy < destHeight; ++dy) {
-        const int ty = yDest + dy;
+    for (int dy = 0; dy < stretch->DestHeight(); ++dy) {
+        const int ty = top + dy;
         if (ty < 0 || ty >= target->Height()) continue;
-        const int sy = srcTop + SourceOffset(mirrorY ? destHeight - 1 - dy : dy, destHeight, srcHeight);
-        if (sy < 0 || sy >= dib.height) continue;
-        if (sy != unpackedRow) {
-            graphics::UnpackDibRow(dib, dibBits + rowBytes * std::size_t(dib.topDown ? sy : dib.height - 1 - sy),
-                                   sourceRow.data());
-            unpackedRow = sy;
-        }
         // Destination pixels whose source lies outside the DIB keep what they had.
-        target->ReadPixels(xDest + dx0, ty, span, 1, destRow.data(), span * 4);
-        for (int dx = dx0; dx < dx1; ++dx) {
-            const int sx = xSrc + SourceOffset(mirrorX ? destWidth - 1 - dx : dx, destWidth, srcWidth);
-            if (sx >= 0 && sx < dib.width) destRow[std::size_t(dx - dx0)] = sourceRow[std::size_t(sx)];
-        }
-        target->WritePixels(xDest + dx0, ty, span, 1, destRow.data(), span * 4);
+        target->ReadPixels(left + dx0, ty, span, 1, destRow.data(), span * 4);
+        if (stretch->StretchRow(dy, dx0, dx1, destRow.data()))
+            target->WritePixels(left + dx0, ty, span, 1, destRow.data(), span * 4);
     }
-    return srcHeight;
+    return stretch->ScanLines();
 }
 
 HDC NewMemoryDC() {

@@ -2,24 +2,16 @@
 // drawing lands on it, and the block goes back to the backend as the window's picture.
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "backends/backend.hpp"
-#include "dib/dib_header.hpp"
-#include "dib/dib_pixels.hpp"
-#include "vcl/Graphics.hpp"
+#include "win32/dib_stretch.hpp"
 #include "win32/window.hpp"
 #include "win32/window_dc.hpp"
 
 namespace vcl::win32 {
 namespace {
-
-// Enough for the largest header, its masks and a full 256-entry colour table.
-constexpr std::size_t kMaxBitmapInfoBytes = graphics::kV5HeaderSize + 12 + 256 * 4;
-
-int SourceOffset(int d, int n, int m) {
-    return static_cast<int>((2 * std::int64_t(d) + 1) * m / (2 * std::int64_t(n)));
-}
 
 // The surface a window DC may draw on: a live window without a pixel format.
 backends::Surface* DrawableSurface(HWND hwnd) {
@@ -40,48 +32,21 @@ bool OnWindow(HWND hwnd, int& x0, int& y0, int& x1, int& y1) {
 int WindowDC::StretchDIBits(int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
                             int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop) {
     backends::Surface* surface = DrawableSurface(Window());
-    if (!surface || !bits || !info || usage != DIB_RGB_COLORS || rop != SRCCOPY) return 0;
-    graphics::DibFormat dib;
-    try {
-        dib = graphics::ParseDibHeader(reinterpret_cast<const std::uint8_t*>(info), kMaxBitmapInfoBytes).format;
-    } catch (const EInvalidGraphic&) {
-        return 0;
-    }
-    if (!destWidth || !destHeight || !srcWidth || !srcHeight) return 0;
-    const bool mirrorX = (destWidth < 0) != (srcWidth < 0), mirrorY = (destHeight < 0) != (srcHeight < 0);
-    if (destWidth < 0) xDest += destWidth, destWidth = -destWidth;
-    if (destHeight < 0) yDest += destHeight, destHeight = -destHeight;
-    if (srcWidth < 0) xSrc += srcWidth, srcWidth = -srcWidth;
-    if (srcHeight < 0) ySrc += srcHeight, srcHeight = -srcHeight;
-    const int srcTop = dib.topDown ? ySrc : dib.height - ySrc - srcHeight;
-
-    int x0 = xDest, y0 = yDest, x1 = xDest + destWidth, y1 = yDest + destHeight;
-    if (!OnWindow(Window(), x0, y0, x1, y1)) return srcHeight;
+    if (!surface) return 0;
+    std::optional<DibStretch> stretch =
+        DibStretch::Parse(xDest, yDest, destWidth, destHeight, xSrc, ySrc, srcWidth, srcHeight, bits, info, usage, rop);
+    if (!stretch) return 0;
+    int x0 = stretch->XDest(), y0 = stretch->YDest();
+    int x1 = x0 + stretch->DestWidth(), y1 = y0 + stretch->DestHeight();
+    if (!OnWindow(Window(), x0, y0, x1, y1)) return stretch->ScanLines();
     const int w = x1 - x0, h = y1 - y0;
     // Destination pixels whose source lies outside the DIB keep what the window had.
     std::vector<std::uint32_t> block(static_cast<std::size_t>(w) * h);
     if (!ReadPixels(x0, y0, w, h, block.data(), w * 4)) return 0;
-    const std::size_t rowBytes = graphics::DibRowBytes(dib.width, dib.bitCount);
-    const auto* dibBits = static_cast<const std::uint8_t*>(bits);
-    std::vector<graphics::Pixel> sourceRow(static_cast<std::size_t>(dib.width));
-    int unpackedRow = -1;
-    for (int ty = y0; ty < y1; ++ty) {
-        const int dy = ty - yDest;
-        const int sy = srcTop + SourceOffset(mirrorY ? destHeight - 1 - dy : dy, destHeight, srcHeight);
-        if (sy < 0 || sy >= dib.height) continue;
-        if (sy != unpackedRow) {
-            graphics::UnpackDibRow(dib, dibBits + rowBytes * std::size_t(dib.topDown ? sy : dib.height - 1 - sy),
-                                   sourceRow.data());
-            unpackedRow = sy;
-        }
-        std::uint32_t* out = block.data() + static_cast<std::size_t>(ty - y0) * w;
-        for (int tx = x0; tx < x1; ++tx) {
-            const int dx = tx - xDest;
-            const int sx = xSrc + SourceOffset(mirrorX ? destWidth - 1 - dx : dx, destWidth, srcWidth);
-            if (sx >= 0 && sx < dib.width) out[tx - x0] = sourceRow[std::size_t(sx)];
-        }
-    }
-    return backends::Active().DrawPixels(surface, x0, y0, w, h, block.data(), w * 4) ? srcHeight : 0;
+    for (int ty = y0; ty < y1; ++ty)
+        stretch->StretchRow(ty - stretch->YDest(), x0 - stretch->XDest(), x1 - stretch->XDest(),
+                            block.data() + static_cast<std::size_t>(ty - y0) * w);
+    return backends::Active().DrawPixels(surface, x0, y0, w, h, block.data(), w * 4) ? stretch->ScanLines() : 0;
 }
 
 BOOL WindowDC::BitBlt(int x, int y, int cx, int cy, DeviceContext* source, int x1, int y1, DWORD rop) {
