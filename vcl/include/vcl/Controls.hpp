@@ -564,13 +564,12 @@ public:
 
 protected:
     void CreateParams(TCreateParams& Params) override;
-    void DestroyWnd() override;
-    void PaintWindow(HDC DC) override;
+    void Paint() override;
     // Draws the hint's face (border and text) on Canvas, ClientRect in size.
     virtual void PaintFace(TCanvas* Canvas);
 
 private:
-    struct Face;
+    struct Face;  // what measures the text before the window exists
     Face* face_;
 };
 

@@ -1,10 +1,9 @@
 // THintWindow: a popup window (WS_POPUP with WS_EX_TOPMOST and WS_EX_TOOLWINDOW: outside the
 // window manager, never activated) that shows one line of hint text in the classic look: a black
-// 1-pixel border, the text 2 pixels in from it, on the hint colour. The face is drawn on a bitmap
-// with the canvas and shown through BitmapFace.
+// 1-pixel border, the text 2 pixels in from it, on the hint colour, drawn with the window's canvas.
 #include <memory>
 
-#include "controls/bitmap_face.hpp"
+#include "controls/bevel.hpp"
 #include "vcl/Controls.hpp"
 #include "vcl/Forms.hpp"
 
@@ -16,7 +15,6 @@ constexpr int kTextInsetX = 3, kTextInsetY = 1;  // inside the border
 
 struct THintWindow::Face {
     TBitmap bitmap;
-    BitmapFace shown;
 };
 
 TClass THintWindow::StaticClass() {
@@ -40,11 +38,6 @@ void THintWindow::CreateParams(TCreateParams& Params) {
     Params.Style = WS_POPUP | (Visible() ? WS_VISIBLE : 0);
     Params.ExStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW;
     Params.WndParent = nullptr;
-}
-
-void THintWindow::DestroyWnd() {
-    face_->shown.Release();
-    TCustomControl::DestroyWnd();
 }
 
 TRect THintWindow::CalcHintRect(int MaxWidth, const AnsiString& AHint) {
@@ -82,12 +75,8 @@ void THintWindow::PaintFace(TCanvas* Canvas) {
     Canvas->TextOut(kBorder + kTextInsetX, kBorder + kTextInsetY, Caption());
 }
 
-void THintWindow::PaintWindow(HDC) {
-    if (Width() <= 0 || Height() <= 0) return;
-    face_->bitmap.SetPixelFormat(pf32bit);
-    face_->bitmap.SetSize(Width(), Height());
-    PaintFace(face_->bitmap.Canvas());
-    face_->shown.Show(Handle(), face_->bitmap);
+void THintWindow::Paint() {
+    controls::PaintBuffered(Canvas(), Width(), Height(), [this](TCanvas* c) { PaintFace(c); });
 }
 
 }  // namespace vcl
