@@ -48,12 +48,10 @@ MenuWindow::MenuWindow(TMenuItem& parent) : parent_(parent) {
                               nullptr, nullptr, nullptr, nullptr);
     if (!window_) return;
     SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    picture_ = std::make_unique<WindowPicture>(window_);
     Draw();
 }
 
 MenuWindow::~MenuWindow() {
-    picture_.reset();
     if (window_) {
         SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
         DestroyWindow(window_);
@@ -95,7 +93,10 @@ void MenuWindow::Draw() {
 }
 
 void MenuWindow::Present() {
-    if (picture_ && pixels_) picture_->Show(pixels_, layout_.width, layout_.height);
+    if (!window_ || !pixels_) return;
+    HDC dc = GetDC(window_);
+    BitBlt(dc, 0, 0, layout_.width, layout_.height, memoryDC_, 0, 0, SRCCOPY);
+    ReleaseDC(window_, dc);
 }
 
 LRESULT MenuWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -1,13 +1,12 @@
 // One open level of a popup menu: a popup window (over the others, never active) showing the
 // visible items of one menu item's sub-items, with one row highlighted or none. It draws its
-// picture with a canvas on a 32-bit DIB and shows it through window_picture.hpp, at once on every
+// picture with a canvas on a 32-bit DIB and copies it onto the window (BitBlt), at once on every
 // change and again when the window system asks (WM_PAINT).
 #pragma once
 
 #include <memory>
 
 #include "menus/menu_layout.hpp"
-#include "menus/window_picture.hpp"
 
 namespace vcl::menus {
 
@@ -47,7 +46,6 @@ private:
     HGDIOBJ oldBitmap_ = nullptr;
     std::uint32_t* pixels_ = nullptr;
     std::unique_ptr<TCanvas> canvas_;
-    std::unique_ptr<WindowPicture> picture_;
     int highlighted_ = -1;
 };
 
