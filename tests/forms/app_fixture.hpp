@@ -35,7 +35,10 @@ public:
     static void Drain() {
         MSG m;
         for (int i = 0; i < 1000 && PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE); ++i)
-            if (m.message != WM_QUIT) DispatchMessageA(&m);
+            if (m.message != WM_QUIT) {
+                TranslateMessage(&m);
+                DispatchMessageA(&m);
+            }
     }
 
     static void RunGuarded() {

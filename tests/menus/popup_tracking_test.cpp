@@ -81,7 +81,10 @@ protected:
     static void Drain() {
         MSG m;
         while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
-            if (m.message != WM_QUIT) DispatchMessageA(&m);
+            if (m.message != WM_QUIT) {
+                TranslateMessage(&m);
+                DispatchMessageA(&m);
+            }
     }
 
     TMenuItem* Add(TMenuItem* parent, const char* caption) {

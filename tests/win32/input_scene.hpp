@@ -33,13 +33,15 @@ backends::WindowEvent KeyEvent(backends::WindowEventKind kind, HWND hwnd, unsign
 backends::WindowEvent WindowChange(backends::WindowEventKind kind, HWND hwnd, int x = 0, int y = 0, int width = 0,
                                    int height = 0);
 
-// Every message the queue gives with PM_REMOVE (paints validated on the way) whose id passes keep.
+// Every message the queue gives with PM_REMOVE (paints validated on the way, keys translated as a
+// program's loop translates them) whose id passes keep.
 template <class Keep>
 std::vector<MSG> TakeAll(Keep keep) {
     std::vector<MSG> out;
     MSG m;
     while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
         if (m.message == WM_PAINT) ValidateRect(m.hwnd, nullptr);
+        TranslateMessage(&m);
         if (keep(m.message)) out.push_back(m);
     }
     return out;

@@ -168,7 +168,10 @@ TEST(KeyInput, GetKeyStateIsTheStateOfTheMessagesRetrievedSoFar) {
     EXPECT_FALSE(GetKeyState(VK_SHIFT) & 0x8000) << "nothing retrieved yet";
     MSG m;
     std::vector<std::pair<UINT, bool>> seen;  // each message, with Shift as GetKeyState had it then
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) seen.push_back({m.message, (GetKeyState(VK_SHIFT) & 0x8000) != 0});
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+        seen.push_back({m.message, (GetKeyState(VK_SHIFT) & 0x8000) != 0});
+        TranslateMessage(&m);
+    }
     const std::vector<std::pair<UINT, bool>> expected = {
         {WM_KEYDOWN, true}, {WM_KEYDOWN, true}, {WM_CHAR, true}, {WM_KEYUP, true}, {WM_KEYUP, false}};
     EXPECT_EQ(seen, expected);
@@ -180,27 +183,43 @@ TEST(KeyInput, KeysFindTheFocusWhenTheyAreRetrieved) {
     InputScene scene;
     SetFocus(scene.top);
     win32::DeliverWindowEvent(KeyEvent(Kind::KeyPress, scene.top, 'B', U'b'));
+    win32::DeliverWindowEvent(KeyEvent(Kind::KeyRelease, scene.top, 'B', 0));
     SetFocus(scene.child);
     MSG m;
     ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
     EXPECT_EQ(m.hwnd, scene.child);
     EnableWindow(scene.child, FALSE);
     ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE));
-    EXPECT_EQ(m.hwnd, scene.top) << "the focus left the disabled window: its top-level gets the character";
+    EXPECT_EQ(m.message, static_cast<UINT>(WM_KEYUP));
+    EXPECT_EQ(m.hwnd, scene.top) << "the focus left the disabled window: its top-level gets the key up";
 }
 
-TEST(KeyInput, TranslateMessageAddsNothingAndAnswersForKeyMessages) {
+// The character of a key down is posted by TranslateMessage, once, as the next message, for the
+// window the key went to; a key down the program does not translate (a dialog key) types nothing.
+TEST(KeyInput, TranslateMessagePostsTheCharacterOnceAndAnUntranslatedKeyTypesNothing) {
     InputScene scene;
     SetFocus(scene.child);
     win32::DeliverWindowEvent(KeyEvent(Kind::KeyPress, scene.top, 'A', U'a'));
+    win32::DeliverWindowEvent(KeyEvent(Kind::KeyRelease, scene.top, 'A', 0));
     MSG m;
     ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
     ASSERT_EQ(m.message, static_cast<UINT>(WM_KEYDOWN));
+    const MSG down = m;
     EXPECT_TRUE(TranslateMessage(&m));
+    EXPECT_TRUE(TranslateMessage(&down)) << "a key message, translated already: nothing more is posted";
     ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
-    EXPECT_EQ(m.message, static_cast<UINT>(WM_CHAR));
+    EXPECT_EQ(m.message, static_cast<UINT>(WM_CHAR)) << "before the key up";
+    EXPECT_EQ(m.wParam, static_cast<WPARAM>('a'));
+    EXPECT_EQ(m.hwnd, scene.child);
     EXPECT_FALSE(TranslateMessage(&m));
-    EXPECT_TRUE(TakeAll(IsKey).empty()) << "the character was posted once, by the translator";
+    ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, static_cast<UINT>(WM_KEYUP));
+    EXPECT_TRUE(TakeAll(IsKey).empty());
+
+    win32::DeliverWindowEvent(KeyEvent(Kind::KeyPress, scene.top, VK_TAB, U'\t'));
+    ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+    ASSERT_EQ(m.message, static_cast<UINT>(WM_KEYDOWN));
+    EXPECT_TRUE(TakeAll(IsKey).empty()) << "the Tab was not translated: no WM_CHAR";
 }
 
 }  // namespace

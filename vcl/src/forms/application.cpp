@@ -60,21 +60,6 @@ void TApplication::RaiseIfWindowSystemLost() {
     if (const char* lost = GetWindowSystemError()) throw EWindowSystemError(lost);
 }
 
-namespace {
-
-// A key the form took as a dialog key (Tab) types nothing: the character the window system posted
-// right behind it is dropped, so the control the focus left gets no key press for it.
-void DropCharacterOf(const MSG& Key) {
-    if (Key.wParam != VK_TAB) return;
-    // Not looked for by window: keyboard input goes to whichever window has the focus when it is
-    // retrieved, and the Tab has just moved it.
-    MSG c;
-    if (PeekMessageA(&c, nullptr, WM_CHAR, WM_CHAR, PM_NOREMOVE) && c.wParam == '\t')
-        PeekMessageA(&c, nullptr, WM_CHAR, WM_CHAR, PM_REMOVE);
-}
-
-}  // namespace
-
 // One message, if one is waiting. A key message is first offered to its control as a dialog key
 // (CN_KEYDOWN); one taken that way is not delivered.
 bool TApplication::ProcessMessage(MSG& Msg) {
@@ -91,9 +76,8 @@ bool TApplication::ProcessMessage(MSG& Msg) {
         if (DragKeyMessage(Msg)) return true;  // Escape ends a drag and reaches no control
         bool dialogKey = (Msg.message == WM_KEYDOWN || Msg.message == WM_SYSKEYDOWN) && Msg.hwnd &&
                          SendMessageA(Msg.hwnd, CN_BASE + Msg.message, Msg.wParam, Msg.lParam) != 0;
-        if (dialogKey) {
-            DropCharacterOf(Msg);
-        } else {
+        // A dialog key is not translated: it types nothing in the control the focus left.
+        if (!dialogKey) {
             TranslateMessage(&Msg);
             DispatchMessageA(&Msg);
         }

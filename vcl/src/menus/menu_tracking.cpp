@@ -228,6 +228,7 @@ TMenuItem* TrackPopupMenu(TMenuItem& Items, int x, int y, TPopupAlignment alignm
             PostQuitMessage(static_cast<int>(m.wParam));  // for the loop that runs the program
             break;
         }
+        TranslateMessage(&m);  // accelerator letters come as the characters their keys type
         if (IsKeyMessage(m.message)) tracker.Key(m);
         else if (IsMouseMessage(m.message)) tracker.Mouse(m);
         else DispatchMessageA(&m);

@@ -64,6 +64,14 @@ void PostInput(MessageQueue& q, const MSG& msg, unsigned held, bool keyboard, bo
     Wake(q);
 }
 
+void PostKeyDown(MessageQueue& q, const MSG& msg, unsigned held, WPARAM character) {
+    {
+        std::lock_guard<std::mutex> g(q.lock);
+        q.posted.push_back(QueuedMessage{msg, true, true, held, character});
+    }
+    Wake(q);
+}
+
 void PostToQueue(MessageQueue& q, const MSG& msg) {
     {
         std::lock_guard<std::mutex> g(q.lock);

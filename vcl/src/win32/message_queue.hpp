@@ -34,6 +34,15 @@ struct QueuedMessage {
     bool input = false;     // mouse or keyboard input from the window system
     bool keyboard = false;  // msg.hwnd is the top-level window; the focus window there gets it
     unsigned held = 0;      // backends::InputState bits at the time of the event
+    WPARAM typed = 0;       // a key down's character: TranslateMessage posts it (WM_CHAR / WM_SYSCHAR)
+};
+
+// The key down retrieved last that typed a character, until TranslateMessage posts the character
+// or another key message is retrieved.
+struct TypedKey {
+    MSG key{};
+    WPARAM character = 0;
+    unsigned held = 0;
 };
 
 struct MessageQueue {
@@ -62,6 +71,7 @@ struct MessageQueue {
     // The last pump stopped with events still coming: a GetMessageA that finds nothing looks
     // again at once instead of sleeping on a descriptor whose data may sit in a client buffer.
     bool windowSystemBacklog = false;
+    TypedKey typed;
     DWORD lastMessageTime = 0;  // of the last message retrieved (GetMessageTime, GetMessagePos)
     POINT lastMessagePos{0, 0};
 };
@@ -98,5 +108,7 @@ void PostToQueue(MessageQueue& q, const MSG& msg);
 // coalesceMove, a WM_MOUSEMOVE that follows a WM_MOUSEMOVE for the same window, wParam and state
 // at the end of the queue replaces the position and time of that one instead of queuing another.
 void PostInput(MessageQueue& q, const MSG& msg, unsigned held, bool keyboard, bool coalesceMove = false);
+// Queues a key down of the window system that typed character (0: none) for TranslateMessage.
+void PostKeyDown(MessageQueue& q, const MSG& msg, unsigned held, WPARAM character);
 
 }  // namespace vcl::win32

@@ -40,6 +40,9 @@ bool TakeMessage(MessageQueue& q, MSG* out, const MessageFilter& f, bool remove)
                 *out = m;
                 if (remove) {
                     if (it->input) NoteInputRetrieved(q.input, *it);
+                    if (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST && m.message != WM_CHAR &&
+                        m.message != WM_SYSCHAR)
+                        q.typed = TypedKey{m, it->typed, it->held};
                     q.posted.erase(it);
                 }
                 return true;
@@ -178,13 +181,29 @@ DWORD GetMessagePos() {
 
 const char* GetWindowSystemError() { return backends::Active().ConnectionError(); }
 
-// The keyboard translation happens as the window system's key events are turned into messages:
-// the character a key typed is posted right behind its WM_KEYDOWN (win32/window_events.cpp), so
-// nothing is left to do here. Win32 answers nonzero for every key message.
+// The character a retrieved key down typed is posted now, at the head of the queue, so that it is
+// the next message, for the window the key went to. Win32 answers nonzero for every key message.
 BOOL TranslateMessage(const MSG* lpMsg) {
     if (!lpMsg) return FALSE;
     switch (lpMsg->message) {
-        case WM_KEYDOWN: case WM_KEYUP: case WM_SYSKEYDOWN: case WM_SYSKEYUP: return TRUE;
+        case WM_KEYDOWN: case WM_SYSKEYDOWN: {
+            auto q = win32::ThisThreadQueue();
+            const win32::TypedKey t = q->typed;
+            const MSG& k = t.key;
+            if (t.character && k.message == lpMsg->message && k.hwnd == lpMsg->hwnd && k.wParam == lpMsg->wParam &&
+                k.lParam == lpMsg->lParam && k.time == lpMsg->time) {
+                q->typed = {};
+                const UINT message = lpMsg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
+                {
+                    std::lock_guard<std::mutex> g(q->lock);
+                    q->posted.push_front(win32::QueuedMessage{
+                        MSG{lpMsg->hwnd, message, t.character, lpMsg->lParam, lpMsg->time, lpMsg->pt}, true, false, t.held});
+                }
+                win32::Wake(*q);
+            }
+            return TRUE;
+        }
+        case WM_KEYUP: case WM_SYSKEYUP: return TRUE;
         default: return FALSE;
     }
 }

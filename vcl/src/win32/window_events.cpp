@@ -238,8 +238,9 @@ constexpr LPARAM kKeyReleased = static_cast<LPARAM>(0x80000000u);
 // Keys are queued for the event's top-level window and go to its focus window when they are
 // retrieved (a disabled one gets nothing). WM_SYSKEYDOWN / WM_SYSKEYUP while Alt is held without
 // Ctrl (Ctrl+Alt is how some layouts type characters: those stay WM_KEYDOWN and WM_CHAR). The
-// character a key typed follows its WM_KEYDOWN as WM_CHAR (WM_SYSCHAR), its code point as it is:
-// Latin-1 for codes up to 0xFF, the Unicode code point above.
+// character a key typed travels with its key down, and TranslateMessage posts it as WM_CHAR
+// (WM_SYSCHAR), its code point as it is: Latin-1 for codes up to 0xFF, the Unicode code point
+// above. A key the program does not translate (a dialog key) types nothing.
 void TranslateKey(MessageQueue& q, HWND eventWindow, const WindowEvent& e) {
     bool press = e.kind == WindowEventKind::KeyPress;
     int vk = static_cast<int>(e.virtualKey & 0xFF);
@@ -260,10 +261,9 @@ void TranslateKey(MessageQueue& q, HWND eventWindow, const WindowEvent& e) {
     if (press && e.repeat) data |= kKeyWasDown;
     if (!press) data |= kKeyWasDown | kKeyReleased;
     UINT message = press ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
-    PostInput(q, MSG{top, message, static_cast<WPARAM>(generic), data, MessageTime(), at}, e.state, true);
-    if (press && e.character)
-        PostInput(q, MSG{top, sys ? WM_SYSCHAR : WM_CHAR, static_cast<WPARAM>(e.character), data, MessageTime(), at},
-                  e.state, true);
+    const MSG key{top, message, static_cast<WPARAM>(generic), data, MessageTime(), at};
+    if (press) PostKeyDown(q, key, e.state, static_cast<WPARAM>(e.character));
+    else PostInput(q, key, e.state, true);
 }
 
 // ---- The window itself ------------------------------------------------------------------------
