@@ -261,4 +261,8 @@ TPackageInfo ReadPackageInfo(const AnsiString& Name);
 // The file LoadPackage would map for Name; empty when none is found.
 AnsiString FindPackageFile(const AnsiString& Name);
 
+// The folders LoadPackage searches for a package's file lib<Name>.so, in order (2 to 4 at the top
+// of this header), as the environment gives them now.
+std::vector<AnsiString> GetPackageSearchPath();
+
 }  // namespace vcl
