@@ -13,6 +13,7 @@
 #include "vcl/TypInfo.hpp"
 #include "vcl/Windows.hpp"
 
+#pragma GCC visibility push(default)  // the API: what VCL35 exports (docs/design.md)
 namespace vcl {
 
 // ---------------------------------------------------------------------------------------------
@@ -394,3 +395,4 @@ public:
 };
 
 }  // namespace vcl
+#pragma GCC visibility pop

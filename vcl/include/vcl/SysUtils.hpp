@@ -26,6 +26,7 @@
 #include "vcl/System.hpp"
 #include "vcl/Windows.hpp"
 
+#pragma GCC visibility push(default)  // the API: what VCL35 exports (docs/design.md)
 namespace vcl {
 
 // ---- Package information record ---------------------------------------------------------------
@@ -266,3 +267,4 @@ AnsiString FindPackageFile(const AnsiString& Name);
 std::vector<AnsiString> GetPackageSearchPath();
 
 }  // namespace vcl
+#pragma GCC visibility pop
