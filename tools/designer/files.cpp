@@ -1,24 +1,24 @@
 #include "files.hpp"
 
+#include <vcl/Classes.hpp>
 #include <vcl/FormTree.hpp>
 #include <vcl/System.hpp>
 
 #include "designer_error.hpp"
-#include "util/atomic_file.hpp"
-#include "util/bounded_read.hpp"
 
 namespace designer {
 
 std::string ReadFormFile(const std::string& path) {
-    std::string bytes, reason;
-    if (!vcl::util::TryReadBoundedFile(path, vcl::kFormMaxFileBytes, "form file", bytes, reason))
+    std::string bytes;
+    vcl::AnsiString reason;
+    if (!vcl::TryReadFileWithin(path, vcl::kFormMaxFileBytes, "form file", bytes, reason))
         throw DesignerError(path, reason);
     return bytes;
 }
 
 void ReplaceFile(const std::string& path, const std::string& bytes) {
     try {
-        vcl::util::WriteFileAtomically(path, bytes.data(), bytes.size());
+        vcl::ReplaceFileContents(path, bytes);
     } catch (const vcl::Exception& e) {
         throw DesignerError(path, e.Message());
     }

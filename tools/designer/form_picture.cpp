@@ -1,13 +1,13 @@
 #include "form_picture.hpp"
 
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
 #include <vcl/Graphics.hpp>
 
 #include "placeholder.hpp"
-#include "win32/dc.hpp"
 
 namespace designer {
 namespace {
@@ -82,12 +82,40 @@ bool HasPixelFormat(vcl::TWinControl* control) {
     return format > 0;
 }
 
+// The window's visible pixels, copied with BitBlt from its DC into a top-down 32-bit DIB section;
+// false when they cannot be read.
+bool CopyWindowPixels(vcl::HWND window, int w, int h, std::uint32_t* out) {
+    vcl::HDC windowDc = vcl::GetDC(window);
+    if (!windowDc) return false;
+    vcl::HDC memoryDc = vcl::CreateCompatibleDC(windowDc);
+    vcl::BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(vcl::BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;  // top-down rows, as the surface holds them
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = vcl::BI_RGB;
+    void* bits = nullptr;
+    vcl::HBITMAP bitmap = memoryDc ? vcl::CreateDIBSection(memoryDc, &info, vcl::DIB_RGB_COLORS, &bits, nullptr, 0)
+                                   : nullptr;
+    bool copied = false;
+    if (bitmap && bits) {
+        vcl::HGDIOBJ before = vcl::SelectObject(memoryDc, bitmap);
+        copied = vcl::BitBlt(memoryDc, 0, 0, w, h, windowDc, 0, 0, vcl::SRCCOPY);
+        if (copied) std::memcpy(out, bits, static_cast<std::size_t>(w) * h * 4);
+        vcl::SelectObject(memoryDc, before);
+    }
+    if (bitmap) vcl::DeleteObject(bitmap);
+    if (memoryDc) vcl::DeleteDC(memoryDc);
+    vcl::ReleaseDC(window, windowDc);
+    return copied;
+}
+
 // The window's visible pixels as a surface; black when they cannot be read.
 Surface WindowPicture(vcl::TWinControl* control) {
     int w = control->Width(), h = control->Height();
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h, 0);
-    if (control->HandleAllocated())
-        vcl::win32::ReadWindowPixels(control->Handle(), 0, 0, w, h, pixels.data(), w * 4);
+    if (control->HandleAllocated()) CopyWindowPixels(control->Handle(), w, h, pixels.data());
     return SurfaceFromPixels(pixels.data(), w, h, w * 4);
 }
 

@@ -4,14 +4,11 @@
 
 #include "designer_error.hpp"
 #include "package_host.hpp"
-// The public inspection (ReadPackageInfo) gives the record but not the list of resources; the
-// package module reader that it stands on gives both, still without running any unit.
-#include "packages/package_module.hpp"
 
 namespace designer {
 namespace {
 
-std::string TypeLabel(const vcl::packages::ResourceRecord& r) {
+std::string TypeLabel(const vcl::TPackageResourceInfo& r) {
     if (!r.TypeName.empty()) return r.TypeName;
     switch (r.TypeId) {
     case vcl::RT_BITMAP: return "bitmap";
@@ -26,12 +23,12 @@ PackageContents ReadPackageContents(const std::string& Name) {
     PackageContents out;
     try {
         out.info = vcl::ReadPackageInfo(ResolvePackage(Name));
-        vcl::packages::OpenedPackage opened = vcl::packages::OpenPackage(out.info.FileName, false);
-        for (const vcl::packages::ResourceRecord& r : opened.Resources) {
-            out.resources.push_back({r.Name.empty() ? "#" + std::to_string(r.NameId) : r.Name, TypeLabel(r), r.Size});
+        for (const vcl::TPackageResourceInfo& r : out.info.Resources) {
+            out.resources.push_back({r.Name.empty() ? "#" + std::to_string(r.NameId) : std::string(r.Name), TypeLabel(r),
+                                     static_cast<std::uint32_t>(r.Data.size())});
             bool isOptions = r.TypeName.empty() && r.TypeId == vcl::RT_RCDATA && r.Name == "PACKAGEOPTIONS";
-            if (isOptions && r.Size == 4) {
-                const auto* b = static_cast<const unsigned char*>(r.Data);
+            if (isOptions && r.Data.size() == 4) {
+                const auto* b = reinterpret_cast<const unsigned char*>(r.Data.data());
                 out.options = b[0] | b[1] << 8 | b[2] << 16 | static_cast<std::uint32_t>(b[3]) << 24;
             }
         }

@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "designer_error.hpp"
-#include "packages/package_search.hpp"
 
 namespace designer {
 namespace {
@@ -28,16 +27,27 @@ std::vector<vcl::TPalettePage> Added(const std::vector<vcl::TPalettePage>& befor
     return out;
 }
 
+// "a, b and c", as the package loader lists the folders it searched.
+std::string JoinFolders(const std::vector<std::string>& folders) {
+    std::string text;
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        if (i) text += i + 1 == folders.size() ? " and " : ", ";
+        text += folders[i];
+    }
+    return text;
+}
+
 }  // namespace
 
 std::string ResolvePackage(const std::string& Name) {
     if (Name.find('/') != std::string::npos || !vcl::FindPackageFile(Name).empty()) return Name;
     // Beyond LoadPackage's folders the designer looks beside itself: the build tree's package
     // folder, and the installation's library folder.
-    std::vector<std::string> searched = vcl::packages::PackageSearchFolders();
+    std::vector<std::string> searched;
+    for (const vcl::AnsiString& folder : vcl::GetPackageSearchPath()) searched.push_back(folder);
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    std::string file = vcl::packages::PackageFileName(Name);
+    std::string file = "lib" + Name + ".so";  // as LoadPackage names a package's file
     if (!ec) {
         for (const fs::path& folder : {exe.parent_path() / ".." / ".." / "package",  // build tree
                                        exe.parent_path() / ".." / "lib"}) {         // installation
@@ -48,7 +58,7 @@ std::string ResolvePackage(const std::string& Name) {
             if (std::find(searched.begin(), searched.end(), shown) == searched.end()) searched.push_back(shown);
         }
     }
-    throw DesignerError(Name, file + " was not found in " + vcl::packages::JoinFolders(searched));
+    throw DesignerError(Name, file + " was not found in " + JoinFolders(searched));
 }
 
 std::string DefaultPackage() { return ResolvePackage(kDefaultPackage); }

@@ -13,6 +13,7 @@
 #include "vcl/TypInfo.hpp"
 #include "vcl/Windows.hpp"
 
+#pragma GCC visibility push(default)  // the API: what VCL35 exports (docs/design.md)
 namespace vcl {
 
 // ---------------------------------------------------------------------------------------------
@@ -305,6 +306,19 @@ private:
     std::size_t pos_ = 0;
 };
 
+// Whole files. TryReadFileWithin reads FileName when it names a regular file of at most MaxBytes;
+// what the path names and its size are checked before the first byte is read, so a device, a FIFO
+// or a file over the cap is refused at once. Otherwise false, with a Reason that follows the path:
+// "No such file or directory", "is a FIFO, not a regular file", "is 1073741824 bytes, over the
+// 256 MiB cap for a form file" (What names the kind of file).
+bool TryReadFileWithin(const AnsiString& FileName, std::uint64_t MaxBytes, const char* What, std::string& Data,
+                       AnsiString& Reason);
+// Replaces FileName with Data all at once, as the platform writes every file: readers see the old
+// file or the whole new one, and a failed write leaves the old one as it was. A symbolic link is
+// followed; a device or FIFO is written in place. Raises EFCreateError or EWriteError naming the
+// file and the reason.
+void ReplaceFileContents(const AnsiString& FileName, const std::string& Data);
+
 // ---------------------------------------------------------------------------------------------
 // Form files. A component (with the components it owns, as children) is written in the text
 // encoding (`object Name: TClass` ... `end`) or the binary one (TPF0), and read back through the
@@ -381,3 +395,4 @@ public:
 };
 
 }  // namespace vcl
+#pragma GCC visibility pop

@@ -19,6 +19,7 @@
 #pragma push_macro("KeyPress")
 #undef KeyPress
 
+#pragma GCC visibility push(default)  // the API: what VCL35 exports (docs/design.md)
 namespace vcl {
 
 class TControl;
@@ -576,5 +577,6 @@ private:
 // The type description of the TNotifyEvent-like events used above lives in Classes.hpp.
 
 }  // namespace vcl
+#pragma GCC visibility pop
 
 #pragma pop_macro("KeyPress")

@@ -3,6 +3,7 @@
 
 #include "vcl/Controls.hpp"
 
+#pragma GCC visibility push(default)  // the API: what VCL35 exports (docs/design.md)
 namespace vcl {
 
 enum TBevelCut { bvNone, bvLowered, bvRaised };
@@ -100,3 +101,4 @@ private:
 };
 
 }  // namespace vcl
+#pragma GCC visibility pop

@@ -1,6 +1,7 @@
 // Float: the run-time library's floating-point control.
 #pragma once
 
+#pragma GCC visibility push(default)  // the API: what VCL35 exports (docs/design.md)
 namespace vcl {
 
 // x87 control-word layout: bits 0-5 are the exception masks.
@@ -18,3 +19,4 @@ constexpr unsigned int MCW_EM = 0x3F;
 unsigned int _control87(unsigned int NewWord, unsigned int Mask);
 
 }  // namespace vcl
+#pragma GCC visibility pop

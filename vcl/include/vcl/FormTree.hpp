@@ -30,6 +30,7 @@
 
 #include "vcl/System.hpp"
 
+#pragma GCC visibility push(default)  // the API: what VCL35 exports (docs/design.md)
 namespace vcl {
 
 struct FormValue;
@@ -186,3 +187,4 @@ enum class FormEncoding { Text, Binary };
 FormEncoding DetectFormEncoding(std::string_view data);
 
 }  // namespace vcl
+#pragma GCC visibility pop

@@ -7,6 +7,7 @@
 
 #include "vcl/Controls.hpp"
 
+#pragma GCC visibility push(default)  // the API: what VCL35 exports (docs/design.md)
 namespace vcl {
 
 class TCustomForm;
@@ -299,3 +300,4 @@ public:
 };
 
 }  // namespace vcl
+#pragma GCC visibility pop

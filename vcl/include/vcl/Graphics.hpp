@@ -9,6 +9,7 @@
 #include "vcl/System.hpp"
 #include "vcl/Windows.hpp"
 
+#pragma GCC visibility push(default)  // the API: what VCL35 exports (docs/design.md)
 namespace vcl {
 
 // A colour is 0x00BBGGRR for an RGB value, or a system-colour code: the top bit set and the
@@ -461,3 +462,4 @@ void GetDIBSizes(HBITMAP Bitmap, unsigned int& InfoHeaderSize, unsigned int& Ima
 bool GetDIB(HBITMAP Bitmap, HPALETTE Palette, void* BitmapInfo, void* Bits);
 
 }  // namespace vcl
+#pragma GCC visibility pop

@@ -11,6 +11,7 @@
 #include "vcl/Classes.hpp"
 #include "vcl/Controls.hpp"
 
+#pragma GCC visibility push(default)  // the API: what VCL35 exports (docs/design.md)
 namespace vcl {
 
 // A menu item put where it cannot go (into a second menu, into itself), or an index outside a
@@ -166,3 +167,4 @@ private:
 };
 
 }  // namespace vcl
+#pragma GCC visibility pop

@@ -11,6 +11,7 @@
 
 #include "vcl/Windows.hpp"
 
+#pragma GCC visibility push(default)  // the API: what VCL35 exports (docs/design.md)
 namespace vcl {
 
 // ---- Message identifiers ----------------------------------------------------------------------
@@ -243,3 +244,4 @@ static_assert(offsetof(TWMActivate, ActiveWindow) == offsetof(TMessage, LParam))
 static_assert(offsetof(TWMSetCursor, HitTest) == offsetof(TMessage, LParam));
 
 }  // namespace vcl
+#pragma GCC visibility pop

@@ -21,6 +21,7 @@
 #include "vcl/Classes.hpp"
 #include "vcl/Windows.hpp"
 
+#pragma GCC visibility push(default)  // the API: what VCL35 exports (docs/design.md)
 namespace vcl {
 
 class TCanvas;
@@ -106,3 +107,4 @@ TPrinter* Printer();
 TPrinter* SetPrinter(TPrinter* NewPrinter);
 
 }  // namespace vcl
+#pragma GCC visibility pop

@@ -17,6 +17,7 @@
 
 #include "vcl/Windows.hpp"
 
+#pragma GCC visibility push(default)  // the API: what VCL35 exports (docs/design.md)
 namespace vcl {
 
 using HRSRC = struct HRSRC_Opaque*;
@@ -95,3 +96,4 @@ struct TResourceDirectory {
             static_cast<std::uint32_t>(sizeof(Entries) / sizeof(Entries[0])), Entries}
 
 }  // namespace vcl
+#pragma GCC visibility pop

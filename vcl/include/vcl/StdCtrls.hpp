@@ -14,6 +14,7 @@
 #pragma push_macro("KeyPress")
 #undef KeyPress
 
+#pragma GCC visibility push(default)  // the API: what VCL35 exports (docs/design.md)
 namespace vcl {
 
 // The caption of a label, button or check box: "&" marks the next character as the accelerator
@@ -247,5 +248,6 @@ private:
 };
 
 }  // namespace vcl
+#pragma GCC visibility pop
 
 #pragma pop_macro("KeyPress")

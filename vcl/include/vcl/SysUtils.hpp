@@ -26,6 +26,7 @@
 #include "vcl/System.hpp"
 #include "vcl/Windows.hpp"
 
+#pragma GCC visibility push(default)  // the API: what VCL35 exports (docs/design.md)
 namespace vcl {
 
 // ---- Package information record ---------------------------------------------------------------
@@ -261,4 +262,9 @@ TPackageInfo ReadPackageInfo(const AnsiString& Name);
 // The file LoadPackage would map for Name; empty when none is found.
 AnsiString FindPackageFile(const AnsiString& Name);
 
+// The folders LoadPackage searches for a package's file lib<Name>.so, in order (2 to 4 at the top
+// of this header), as the environment gives them now.
+std::vector<AnsiString> GetPackageSearchPath();
+
 }  // namespace vcl
+#pragma GCC visibility pop

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#pragma GCC visibility push(default)  // the API: what VCL35 exports (docs/design.md)
 namespace vcl {
 
 // The framework's narrow string. A thin std::string so that it moves and compares like one; the
@@ -173,3 +174,4 @@ public:
 };
 
 }  // namespace vcl
+#pragma GCC visibility pop

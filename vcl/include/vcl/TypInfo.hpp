@@ -13,6 +13,7 @@
 
 #include "vcl/System.hpp"
 
+#pragma GCC visibility push(default)  // the API: what VCL35 exports (docs/design.md)
 namespace vcl {
 
 class TComponent;
@@ -257,3 +258,4 @@ TPropInfo ObjProperty(const char* Name, const TTypeInfo* Type) {
 }
 
 }  // namespace vcl
+#pragma GCC visibility pop

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#pragma GCC visibility push(default)  // the API: what VCL35 exports (docs/design.md)
 namespace vcl {
 
 // ---- Basic types ------------------------------------------------------------------------------
@@ -782,3 +783,4 @@ HGLRC wglGetCurrentContext();
 HDC wglGetCurrentDC();
 
 }  // namespace vcl
+#pragma GCC visibility pop

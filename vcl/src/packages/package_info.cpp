@@ -98,4 +98,10 @@ AnsiString FindPackageFile(const AnsiString& Name) {
     return SearchPackageFile(Name);
 }
 
+std::vector<AnsiString> GetPackageSearchPath() {
+    std::vector<AnsiString> folders;
+    for (const std::string& folder : PackageSearchFolders()) folders.emplace_back(folder);
+    return folders;
+}
+
 }  // namespace vcl
