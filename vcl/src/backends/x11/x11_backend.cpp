@@ -51,36 +51,19 @@
 namespace vcl::backends {
 namespace {
 
-// The window system's half of the table (windows, events, pointer, clipboard) is the same on both
-// GL paths; each path's table names only its GL operations and gets this half here.
-constexpr Backend WithX11WindowSystem(Backend b) {
-    b.GetScreenMetrics = x11::X11Screen;
-    b.CreateSurface = x11::CreateSurface;
-    b.CreatePopupSurface = x11::CreatePopupSurface;
-    b.PlaceSurface = x11::PlaceSurface;
-    b.DrawPixels = x11::DrawPixels;
-    b.EventDescriptor = x11::EventDescriptor;
-    b.PumpEvents = x11::PumpEvents;
-    b.ConnectionError = x11::ConnectionError;
-    b.SetSurfaceTitle = x11::SetSurfaceTitle;
-    b.SetSurfaceCursor = x11::SetSurfaceCursor;
-    b.ActivateSurface = x11::ActivateSurface;
-    b.QueryPointer = x11::QueryPointer;
-    b.GrabPointer = x11::GrabPointer;
-    b.SetClipboardText = x11::SetClipboardText;
-    b.GetClipboardText = x11::GetClipboardText;
-    return b;
-}
-
 // The EGL path exists only where EGL started on the display (so OpenGLUnavailable can only say
 // that it offers no format).
-const Backend kX11 = WithX11WindowSystem({
+const Backend kX11 = {
     .name = "x11",
+    .GetScreenMetrics = x11::X11Screen,
     .PixelFormatCount = egl::FormatCount<x11::Formats>,
     .OpenGLUnavailable = egl::OpenGLUnavailable<x11::Formats>,
     .DescribePixelFormat = egl::DescribeFormat<x11::Formats>,
+    .CreateSurface = x11::CreateSurface,
+    .CreatePopupSurface = x11::CreatePopupSurface,
     .DestroySurface = x11::DestroySurface,
     .ResizeSurface = x11::ResizeSurface,
+    .PlaceSurface = x11::PlaceSurface,
     .SetSurfaceFormat = x11::SetSurfaceFormat,
     .CreateContext = x11::CreateContext,
     .DeleteContext = x11::DeleteContext,
@@ -88,7 +71,18 @@ const Backend kX11 = WithX11WindowSystem({
     .SwapBuffers = x11::SwapBuffers,
     .ReadPixels = x11::ReadPixels,
     .RealizePalette = egl::RealizePalette,
-});
+    .DrawPixels = x11::DrawPixels,
+    .EventDescriptor = x11::EventDescriptor,
+    .PumpEvents = x11::PumpEvents,
+    .ConnectionError = x11::ConnectionError,
+    .SetSurfaceTitle = x11::SetSurfaceTitle,
+    .SetSurfaceCursor = x11::SetSurfaceCursor,
+    .ActivateSurface = x11::ActivateSurface,
+    .QueryPointer = x11::QueryPointer,
+    .GrabPointer = x11::GrabPointer,
+    .SetClipboardText = x11::SetClipboardText,
+    .GetClipboardText = x11::GetClipboardText,
+};
 
 int GlxFormatCount() { return static_cast<int>(x11::GlxFormats().size()); }
 
@@ -106,13 +100,17 @@ bool GlxDescribe(int format, PIXELFORMATDESCRIPTOR* out) {
     return true;
 }
 
-const Backend kX11Glx = WithX11WindowSystem({
+const Backend kX11Glx = {
     .name = "x11",
+    .GetScreenMetrics = x11::X11Screen,
     .PixelFormatCount = GlxFormatCount,
     .OpenGLUnavailable = GlxOpenGLUnavailable,
     .DescribePixelFormat = GlxDescribe,
+    .CreateSurface = x11::CreateSurface,
+    .CreatePopupSurface = x11::CreatePopupSurface,
     .DestroySurface = x11::GlxDestroySurface,
     .ResizeSurface = x11::GlxResizeSurface,
+    .PlaceSurface = x11::PlaceSurface,
     .SetSurfaceFormat = x11::GlxSetSurfaceFormat,
     .CreateContext = x11::GlxCreateContext,
     .DeleteContext = x11::GlxDeleteContext,
@@ -120,7 +118,18 @@ const Backend kX11Glx = WithX11WindowSystem({
     .SwapBuffers = x11::GlxSwapBuffers,
     .ReadPixels = x11::GlxReadPixels,
     .RealizePalette = egl::RealizePalette,
-});
+    .DrawPixels = x11::DrawPixels,
+    .EventDescriptor = x11::EventDescriptor,
+    .PumpEvents = x11::PumpEvents,
+    .ConnectionError = x11::ConnectionError,
+    .SetSurfaceTitle = x11::SetSurfaceTitle,
+    .SetSurfaceCursor = x11::SetSurfaceCursor,
+    .ActivateSurface = x11::ActivateSurface,
+    .QueryPointer = x11::QueryPointer,
+    .GrabPointer = x11::GrabPointer,
+    .SetClipboardText = x11::SetClipboardText,
+    .GetClipboardText = x11::GetClipboardText,
+};
 
 }  // namespace
 
