@@ -41,7 +41,8 @@ previews form files without a display.")
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME lumivane)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "libegl-mesa0, libgl1-mesa-dri")
+# libcups2: opened with dlopen() when a program first prints, so dpkg-shlibdeps cannot see it.
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "libegl-mesa0, libgl1-mesa-dri, libcups2")
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_RECOMMENDS "fonts-dejavu-core")
 
 set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION
