@@ -41,7 +41,9 @@ previews form files without a display.")
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME lumivane)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "libegl-mesa0, libgl1-mesa-dri")
+# libcups2 and libpangocairo-1.0-0: opened with dlopen() when a program first prints or lays out
+# text, so dpkg-shlibdeps cannot see them.
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "libegl-mesa0, libgl1-mesa-dri, libcups2, libpangocairo-1.0-0")
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_RECOMMENDS "fonts-dejavu-core")
 
 set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION

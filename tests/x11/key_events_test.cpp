@@ -163,6 +163,24 @@ TEST_F(KeyEvents, KeysOfOtherLayoutsTypeTheirCharacters) {
     }
 }
 
+// A dead key as the very first key a new window gets: the window's input context must take it
+// already, so that the next key types the composed character, once, and the dead key types nothing.
+TEST_F(KeyEvents, ADeadKeyAsTheWindowsFirstKeyComposesWithTheNext) {
+    const unsigned dead = observer.BindSpareKey(XK_dead_acute);
+    ASSERT_NE(dead, 0u) << "no free key on the server's keyboard";
+    Pump();  // the new keyboard map
+    observer.KeycodeEvent(dead, true);
+    observer.KeycodeEvent(dead, false);
+    const auto events = Type(observer.KeycodeOf(XK_e), {});
+    observer.UnbindKey(dead);
+    Pump();
+    std::vector<char32_t> typed;
+    for (const WindowEvent& e : OfKinds(events, {WindowEventKind::KeyPress}))
+        if (e.character) typed.push_back(e.character);
+    ASSERT_EQ(typed.size(), 1u) << ::testing::PrintToString(events);
+    EXPECT_EQ(static_cast<unsigned>(typed[0]), 0xE9u) << "e acute";
+}
+
 // The server repeats a held key by itself; it comes as presses alone, without a release before
 // each (which would make every repeat look like a new press). The next press after the release is
 // a new one.

@@ -9,7 +9,7 @@
 #include "graphics/color_pixels.hpp"
 
 // After the Win32 declarations, whose TRUE and FALSE glib then leaves alone.
-#include <pango/pangocairo.h>
+#include "graphics/pango_library.hpp"
 
 namespace vcl::graphics {
 namespace {
@@ -30,26 +30,26 @@ void SetFontOptions(PangoContext* context) {
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    pango_cairo_context_set_font_options(context, options);
+    pango::Lib().pango_cairo_context_set_font_options(context, options);
     cairo_font_options_destroy(options);
 }
 
 PangoFontDescription* Describe(const TFont& font, PangoContext* context) {
-    PangoFontDescription* desc = pango_font_description_new();
-    pango_font_description_set_family(desc, FontFamilies(font).c_str());
-    pango_font_description_set_weight(desc, font.Style().Contains(fsBold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_font_description_set_style(desc, font.Style().Contains(fsItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    PangoFontDescription* desc = pango::Lib().pango_font_description_new();
+    pango::Lib().pango_font_description_set_family(desc, FontFamilies(font).c_str());
+    pango::Lib().pango_font_description_set_weight(desc, font.Style().Contains(fsBold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango::Lib().pango_font_description_set_style(desc, font.Style().Contains(fsItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     double em = font.Height() < 0 ? -font.Height() : font.Height();
     if (font.Height() > 0) {  // a cell height: the em that gives the face that ascent + descent
         constexpr int kProbe = 1000;
-        pango_font_description_set_absolute_size(desc, kProbe * PANGO_SCALE);
-        PangoFontMetrics* metrics = pango_context_get_metrics(context, desc, nullptr);
-        const int cell = pango_font_metrics_get_ascent(metrics) + pango_font_metrics_get_descent(metrics);
-        pango_font_metrics_unref(metrics);
+        pango::Lib().pango_font_description_set_absolute_size(desc, kProbe * PANGO_SCALE);
+        PangoFontMetrics* metrics = pango::Lib().pango_context_get_metrics(context, desc, nullptr);
+        const int cell = pango::Lib().pango_font_metrics_get_ascent(metrics) + pango::Lib().pango_font_metrics_get_descent(metrics);
+        pango::Lib().pango_font_metrics_unref(metrics);
         if (cell > 0) em = em * kProbe * PANGO_SCALE / cell;
     }
     if (em <= 0) em = 1;  // Height 0: the smallest face there is, not none
-    pango_font_description_set_absolute_size(desc, em * PANGO_SCALE);
+    pango::Lib().pango_font_description_set_absolute_size(desc, em * PANGO_SCALE);
     return desc;
 }
 
@@ -70,51 +70,51 @@ TextLayout::TextLayout(const TFont& Font, const AnsiString& Text, cairo_t* cr) :
         cr_ = cairo_create(probe);
         cairo_surface_destroy(probe);  // the context holds it
     }
-    layout_ = pango_cairo_create_layout(cr_);
-    PangoContext* context = pango_layout_get_context(layout_);
-    pango_cairo_context_set_resolution(context, FontPixelsPerInch());
+    layout_ = pango::Lib().pango_cairo_create_layout(cr_);
+    PangoContext* context = pango::Lib().pango_layout_get_context(layout_);
+    pango::Lib().pango_cairo_context_set_resolution(context, FontPixelsPerInch());
     SetFontOptions(context);
-    pango_layout_context_changed(layout_);
+    pango::Lib().pango_layout_context_changed(layout_);
 
     PangoFontDescription* desc = Describe(Font, context);
-    pango_layout_set_font_description(layout_, desc);
-    pango_font_description_free(desc);
+    pango::Lib().pango_layout_set_font_description(layout_, desc);
+    pango::Lib().pango_font_description_free(desc);
 
-    PangoAttrList* attrs = pango_attr_list_new();
-    if (Font.Style().Contains(fsUnderline)) pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-    if (Font.Style().Contains(fsStrikeOut)) pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
-    pango_layout_set_attributes(layout_, attrs);
-    pango_attr_list_unref(attrs);
+    PangoAttrList* attrs = pango::Lib().pango_attr_list_new();
+    if (Font.Style().Contains(fsUnderline)) pango::Lib().pango_attr_list_insert(attrs, pango::Lib().pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+    if (Font.Style().Contains(fsStrikeOut)) pango::Lib().pango_attr_list_insert(attrs, pango::Lib().pango_attr_strikethrough_new(TRUE));
+    pango::Lib().pango_layout_set_attributes(layout_, attrs);
+    pango::Lib().pango_attr_list_unref(attrs);
 
-    pango_layout_set_text(layout_, Text.c_str(), static_cast<int>(Text.size()));
+    pango::Lib().pango_layout_set_text(layout_, Text.c_str(), static_cast<int>(Text.size()));
 
     const Pixel color = PixelFromColor(Font.Color());
     cairo_set_source_rgb(cr_, (color >> 16 & 0xFF) / 255.0, (color >> 8 & 0xFF) / 255.0, (color & 0xFF) / 255.0);
 }
 
 TextLayout::~TextLayout() {
-    g_object_unref(layout_);
+    pango::Lib().g_object_unref(layout_);
     if (ownsCr_) cairo_destroy(cr_);
 }
 
 TSize TextLayout::Extent() const {
     PangoRectangle logical;
-    pango_layout_get_pixel_extents(layout_, nullptr, &logical);
+    pango::Lib().pango_layout_get_pixel_extents(layout_, nullptr, &logical);
     return TSize(logical.width, logical.height);
 }
 
 void TextLayout::Draw(double X, double Y) const {
     cairo_move_to(cr_, X, Y);
-    pango_cairo_show_layout(cr_, layout_);
+    pango::Lib().pango_cairo_show_layout(cr_, layout_);
 }
 
 std::string TextLayout::FaceFamily() const {
-    PangoLayoutLine* line = pango_layout_get_line_readonly(layout_, 0);
+    PangoLayoutLine* line = pango::Lib().pango_layout_get_line_readonly(layout_, 0);
     if (!line || !line->runs) return {};
     auto* run = static_cast<PangoGlyphItem*>(line->runs->data);
-    PangoFontDescription* desc = pango_font_describe(run->item->analysis.font);
-    std::string family = pango_font_description_get_family(desc) ? pango_font_description_get_family(desc) : "";
-    pango_font_description_free(desc);
+    PangoFontDescription* desc = pango::Lib().pango_font_describe(run->item->analysis.font);
+    std::string family = pango::Lib().pango_font_description_get_family(desc) ? pango::Lib().pango_font_description_get_family(desc) : "";
+    pango::Lib().pango_font_description_free(desc);
     return family;
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -19,7 +20,7 @@ namespace {
 // millisecond, so that a scheduler that does not answer costs the timeout once, not once a try.
 int GiveUp(http_t* http, void* timedOut) {
     *static_cast<bool*>(timedOut) = true;
-    httpSetTimeout(http, 0.001, GiveUp, timedOut);
+    cups::Lib().httpSetTimeout(http, 0.001, GiveUp, timedOut);
     return 0;
 }
 
@@ -27,13 +28,13 @@ int GiveUp(http_t* http, void* timedOut) {
 // to learn the system's reason (no such socket, connection refused, ...). A connection that is
 // still in progress is a scheduler that does not answer: *timedOut is set.
 std::string WhyNoConnection(const char* server, int port, bool* timedOut) {
-    http_addrlist_t* addrs = httpAddrGetList(server, AF_UNSPEC, std::to_string(port).c_str());
+    http_addrlist_t* addrs = cups::Lib().httpAddrGetList(server, AF_UNSPEC, std::to_string(port).c_str());
     if (!addrs) return "cannot resolve " + std::string(server);
     std::string reason;
     for (http_addrlist_t* a = addrs; a; a = a->next) {
         int fd = ::socket(a->addr.addr.sa_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
         if (fd < 0) { reason = std::strerror(errno); continue; }
-        int rc = ::connect(fd, &a->addr.addr, static_cast<socklen_t>(httpAddrLength(&a->addr)));
+        int rc = ::connect(fd, &a->addr.addr, static_cast<socklen_t>(cups::Lib().httpAddrLength(&a->addr)));
         int err = errno;
         ::close(fd);
         if (rc == 0) { reason.clear(); break; }
@@ -44,7 +45,7 @@ std::string WhyNoConnection(const char* server, int port, bool* timedOut) {
         }
         reason = std::strerror(err);
     }
-    httpAddrFreeList(addrs);
+    cups::Lib().httpAddrFreeList(addrs);
     return reason.empty() ? LastError("the scheduler does not answer") : reason;
 }
 
@@ -74,7 +75,7 @@ void CancelPending(const Connection& connection) {
     jobs.erase(std::remove_if(jobs.begin(), jobs.end(),
                               [&](const PendingCancel& p) {
                                   if (p.scheduler != scheduler || connection.TimedOut()) return false;
-                                  cupsCancelJob2(connection.get(), p.queue.c_str(), p.jobId, 0);
+                                  cups::Lib().cupsCancelJob2(connection.get(), p.queue.c_str(), p.jobId, 0);
                                   return !connection.TimedOut();
                               }),
                jobs.end());
@@ -85,16 +86,17 @@ void CancelPending(const Connection& connection) {
 Connection ConnectScheduler(std::string& reason, int timeoutSeconds) {
     Connection c;
     c.timeoutSeconds_ = timeoutSeconds > 0 ? timeoutSeconds : kDefaultSpoolerTimeoutSeconds;
+    if (!Load(reason)) return c;
     // Forget the server chosen by an earlier call: libcups caches it per thread.
-    cupsSetServer(nullptr);
-    c.http_.reset(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+    cups::Lib().cupsSetServer(nullptr);
+    c.http_.reset(cups::Lib().httpConnect2(cups::Lib().cupsServer(), cups::Lib().ippPort(), nullptr, AF_UNSPEC, cups::Lib().cupsEncryption(), 1,
                                c.timeoutSeconds_ * 1000, nullptr));
     if (!c.http_) {
-        reason = WhyNoConnection(cupsServer(), ippPort(), c.timedOut_.get());
+        reason = WhyNoConnection(cups::Lib().cupsServer(), cups::Lib().ippPort(), c.timedOut_.get());
         if (c.TimedOut()) reason = NoAnswer(c.timeoutSeconds_);
         return c;
     }
-    httpSetTimeout(c.http_.get(), c.timeoutSeconds_, GiveUp, c.timedOut_.get());
+    cups::Lib().httpSetTimeout(c.http_.get(), c.timeoutSeconds_, GiveUp, c.timedOut_.get());
     CancelPending(c);
     return c;
 }
@@ -110,13 +112,20 @@ void CancelWhenBack(const std::string& queue, int jobId) {
 }
 
 std::string SchedulerName() {
-    std::string name = cupsServer();
-    if (!name.empty() && name[0] != '/') name += ":" + std::to_string(ippPort());
+    std::string unloaded;
+    if (!Load(unloaded)) {  // what libcups would have chosen first
+        const char* server = std::getenv("CUPS_SERVER");
+        return server && *server ? server : "localhost";
+    }
+    std::string name = cups::Lib().cupsServer();
+    if (!name.empty() && name[0] != '/') name += ":" + std::to_string(cups::Lib().ippPort());
     return name;
 }
 
 std::string LastError(const char* fallback) {
-    const char* s = cupsLastErrorString();
+    std::string unloaded;
+    if (!Load(unloaded)) return unloaded;
+    const char* s = cups::Lib().cupsLastErrorString();
     return s && *s ? std::string(s) : std::string(fallback);
 }
 

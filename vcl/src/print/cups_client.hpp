@@ -2,7 +2,7 @@
 // destination listing and the spooler sink.
 #pragma once
 
-#include <cups/cups.h>
+#include "print/cups_library.hpp"
 
 #include <memory>
 #include <string>
@@ -11,9 +11,9 @@
 
 namespace vcl::print::cups {
 
-struct HttpClose { void operator()(http_t* h) const { httpClose(h); } };
-struct DestFree { void operator()(cups_dest_t* d) const { cupsFreeDests(1, d); } };
-struct DestInfoFree { void operator()(cups_dinfo_t* i) const { cupsFreeDestInfo(i); } };
+struct HttpClose { void operator()(http_t* h) const { cups::Lib().httpClose(h); } };
+struct DestFree { void operator()(cups_dest_t* d) const { cups::Lib().cupsFreeDests(1, d); } };
+struct DestInfoFree { void operator()(cups_dinfo_t* i) const { cups::Lib().cupsFreeDestInfo(i); } };
 
 using Http = std::unique_ptr<http_t, HttpClose>;
 using Dest = std::unique_ptr<cups_dest_t, DestFree>;
@@ -37,7 +37,7 @@ private:
 };
 
 // Connects to the scheduler named by CUPS_SERVER or the client configuration, read afresh on every
-// call so that a changed environment takes effect. On failure the connection is null, `reason`
+// call so that a changed environment takes effect; loads libcups first (cups_library.hpp). On failure the connection is null, `reason`
 // says why, and TimedOut() tells a scheduler that did not answer in time. Jobs left to cancel
 // (CancelWhenBack) are cancelled first on a connection that answers.
 Connection ConnectScheduler(std::string& reason, int timeoutSeconds);
@@ -52,7 +52,7 @@ void CancelWhenBack(const std::string& queue, int jobId);
 // The scheduler as CUPS_SERVER/the client configuration name it (a socket path or host), for messages.
 std::string SchedulerName();
 
-// cupsLastErrorString(), or `fallback` when libcups has nothing to say.
+// cups::Lib().cupsLastErrorString(), or `fallback` when libcups has nothing to say.
 std::string LastError(const char* fallback = "unknown error");
 
 // Splits "queue/instance" as destinations are named; the instance is empty for the queue itself.

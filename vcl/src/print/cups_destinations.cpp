@@ -26,11 +26,11 @@ const char* StateName(const char* ippState) {
 void DefaultResolution(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, int& dpiX, int& dpiY) {
     dpiX = dpiY = kFallbackDpi;
     if (!info) return;
-    ipp_attribute_t* attr = cupsFindDestDefault(http, dest, info, "printer-resolution");
-    if (!attr || ippGetValueTag(attr) != IPP_TAG_RESOLUTION) return;
+    ipp_attribute_t* attr = cups::Lib().cupsFindDestDefault(http, dest, info, "printer-resolution");
+    if (!attr || cups::Lib().ippGetValueTag(attr) != IPP_TAG_RESOLUTION) return;
     int y = 0;
     ipp_res_t units = IPP_RES_PER_INCH;
-    int x = ippGetResolution(attr, 0, &y, &units);
+    int x = cups::Lib().ippGetResolution(attr, 0, &y, &units);
     if (units == IPP_RES_PER_CM) {
         x = static_cast<int>(std::lround(x * 2.54));
         y = static_cast<int>(std::lround(y * 2.54));
@@ -47,14 +47,14 @@ void DefaultResolution(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, int&
 // media name, so that jobs do not ask for a size the printer did not offer).
 std::string DefaultMedia(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, cups_size_t& size) {
     std::string name;
-    if (const char* chosen = cupsGetOption(CUPS_MEDIA, dest->num_options, dest->options)) {
+    if (const char* chosen = cups::Lib().cupsGetOption(CUPS_MEDIA, dest->num_options, dest->options)) {
         name = chosen;
     } else if (info) {
-        ipp_attribute_t* attr = cupsFindDestDefault(http, dest, info, CUPS_MEDIA);
-        if (const char* s = attr ? ippGetString(attr, 0, nullptr) : nullptr) name = s;
+        ipp_attribute_t* attr = cups::Lib().cupsFindDestDefault(http, dest, info, CUPS_MEDIA);
+        if (const char* s = attr ? cups::Lib().ippGetString(attr, 0, nullptr) : nullptr) name = s;
     }
     auto usable = [&](const char* media) {
-        return info && cupsGetDestMediaByName(http, dest, info, media, CUPS_MEDIA_FLAGS_DEFAULT, &size) &&
+        return info && cups::Lib().cupsGetDestMediaByName(http, dest, info, media, CUPS_MEDIA_FLAGS_DEFAULT, &size) &&
                size.width > size.left + size.right && size.length > size.top + size.bottom;
     };
     if (!name.empty() && usable(name.c_str())) return name;
@@ -85,11 +85,11 @@ Destination Describe(http_t* http, cups_dest_t* dest, int timeoutSeconds) {
     d.kind = DestinationKind::Cups;
     d.name = dest->instance ? std::string(dest->name) + "/" + dest->instance : std::string(dest->name);
     d.isSpoolerDefault = dest->is_default != 0;
-    d.state = StateName(cupsGetOption("printer-state", dest->num_options, dest->options));
-    const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+    d.state = StateName(cups::Lib().cupsGetOption("printer-state", dest->num_options, dest->options));
+    const char* accepting = cups::Lib().cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
     d.acceptingJobs = !accepting || !std::strcmp(accepting, "true") || !std::strcmp(accepting, "1");
 
-    cups::DestInfo info(cupsCopyDestInfo(http, dest));
+    cups::DestInfo info(cups::Lib().cupsCopyDestInfo(http, dest));
     int dpiX, dpiY;
     DefaultResolution(http, dest, info.get(), dpiX, dpiY);
 
@@ -108,10 +108,10 @@ CupsListing ListCupsDestinations(int timeoutSeconds) {
     if (!http) return listing;
 
     cups_dest_t* dests = nullptr;
-    int count = cupsGetDests2(http.get(), &dests);
+    int count = cups::Lib().cupsGetDests2(http.get(), &dests);
     for (int i = 0; i < count && !http.TimedOut(); ++i)
         listing.destinations.push_back(Describe(http.get(), &dests[i], http.TimeoutSeconds()));
-    cupsFreeDests(count, dests);
+    cups::Lib().cupsFreeDests(count, dests);
     if (http.TimedOut()) {  // a scheduler that stopped answering half-way lists nothing
         listing.destinations.clear();
         listing.error = cups::NoAnswer(http.TimeoutSeconds());

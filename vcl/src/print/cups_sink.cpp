@@ -34,6 +34,7 @@ std::string Failed(const cups::Connection& http, const std::string& what, const 
 Connected ConnectTo(const std::string& name, int timeoutSeconds) {
     Connected c;
     std::string reason;
+    if (!cups::Load(reason)) throw EPrinter(PrinterMessage(name, reason));
     c.http = cups::ConnectScheduler(reason, timeoutSeconds);
     if (!c.http)
         throw EPrinter(PrinterMessage(name, c.http.TimedOut() ? reason
@@ -44,12 +45,12 @@ Connected ConnectTo(const std::string& name, int timeoutSeconds) {
     // From the list, not cupsGetNamedDest: when its request fails, that one asks again over a
     // connection of its own, which waits a minute a try for a scheduler that does not answer.
     cups_dest_t* dests = nullptr;
-    const int count = cupsGetDests2(c.http.get(), &dests);
-    if (cups_dest_t* found = cupsGetDest(queue.c_str(), instance.empty() ? nullptr : instance.c_str(), count, dests)) {
+    const int count = cups::Lib().cupsGetDests2(c.http.get(), &dests);
+    if (cups_dest_t* found = cups::Lib().cupsGetDest(queue.c_str(), instance.empty() ? nullptr : instance.c_str(), count, dests)) {
         cups_dest_t* copy = nullptr;
-        if (cupsCopyDest(found, 0, &copy) == 1) c.dest.reset(copy);
+        if (cups::Lib().cupsCopyDest(found, 0, &copy) == 1) c.dest.reset(copy);
     }
-    cupsFreeDests(count, dests);
+    cups::Lib().cupsFreeDests(count, dests);
     if (c.http.TimedOut()) throw EPrinter(PrinterMessage(name, cups::NoAnswer(c.http.TimeoutSeconds())));
     if (!c.dest) throw EPrinter(PrinterMessage(name, "the print spooler does not know this printer"));
     return c;
@@ -57,17 +58,17 @@ Connected ConnectTo(const std::string& name, int timeoutSeconds) {
 
 // The operator's note on the printer's state (what cupsreject -r or cupsdisable -r said), if any.
 std::string StateMessage(http_t* http, cups_dest_t* dest) {
-    const char* uri = cupsGetOption("printer-uri-supported", dest->num_options, dest->options);
+    const char* uri = cups::Lib().cupsGetOption("printer-uri-supported", dest->num_options, dest->options);
     if (!uri) return {};
-    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+    ipp_t* request = cups::Lib().ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    cups::Lib().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    cups::Lib().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
                  "printer-state-message");
-    ipp_t* response = cupsDoRequest(http, request, "/");  // a spooler that does not answer: no note
-    ipp_attribute_t* attr = response ? ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT) : nullptr;
-    const char* text = attr ? ippGetString(attr, 0, nullptr) : nullptr;
+    ipp_t* response = cups::Lib().cupsDoRequest(http, request, "/");  // a spooler that does not answer: no note
+    ipp_attribute_t* attr = response ? cups::Lib().ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT) : nullptr;
+    const char* text = attr ? cups::Lib().ippGetString(attr, 0, nullptr) : nullptr;
     std::string message = text ? text : "";
-    ippDelete(response);
+    cups::Lib().ippDelete(response);
     return message;
 }
 
@@ -85,7 +86,7 @@ void CupsSink::Open(const std::string& title) {
     document_.clear();
     writeFailure_.clear();
     Connected c = ConnectTo(name_, timeoutSeconds_);
-    const char* accepting = cupsGetOption("printer-is-accepting-jobs", c.dest->num_options, c.dest->options);
+    const char* accepting = cups::Lib().cupsGetOption("printer-is-accepting-jobs", c.dest->num_options, c.dest->options);
     if (accepting && !std::strcmp(accepting, "false")) {
         std::string why = StateMessage(c.http.get(), c.dest.get());
         throw EPrinter(Message("the printer is not accepting jobs" + (why.empty() ? std::string() : ": " + why)));
@@ -108,34 +109,34 @@ void CupsSink::Commit() {
     document_.clear();
 
     auto [http, dest] = ConnectTo(name_, timeoutSeconds_);
-    cups::DestInfo info(cupsCopyDestInfo(http.get(), dest.get()));
+    cups::DestInfo info(cups::Lib().cupsCopyDestInfo(http.get(), dest.get()));
     if (!info || http.TimedOut()) throw EPrinter(Message(Failed(http, "the print spooler gave no information about this printer")));
 
     int jobId = 0;
     const char* title = title_.empty() ? "Untitled" : title_.c_str();
     cups_option_t* options = nullptr;
     int optionCount = 0;
-    if (!media_.empty()) optionCount = cupsAddOption(CUPS_MEDIA, media_.c_str(), optionCount, &options);
-    ipp_status_t created = cupsCreateDestJob(http.get(), dest.get(), info.get(), &jobId, title, optionCount, options);
-    cupsFreeOptions(optionCount, options);
+    if (!media_.empty()) optionCount = cups::Lib().cupsAddOption(CUPS_MEDIA, media_.c_str(), optionCount, &options);
+    ipp_status_t created = cups::Lib().cupsCreateDestJob(http.get(), dest.get(), info.get(), &jobId, title, optionCount, options);
+    cups::Lib().cupsFreeOptions(optionCount, options);
     if (!IppOk(created) || jobId <= 0 || http.TimedOut()) throw EPrinter(Message(Failed(http, "the print job could not be created")));
     if (jobCreatedHook) jobCreatedHook(jobId);
 
     std::string failure;
-    if (cupsStartDestDocument(http.get(), dest.get(), info.get(), jobId, title, CUPS_FORMAT_PDF, 0, nullptr, 1) !=
+    if (cups::Lib().cupsStartDestDocument(http.get(), dest.get(), info.get(), jobId, title, CUPS_FORMAT_PDF, 0, nullptr, 1) !=
         HTTP_STATUS_CONTINUE) {
         failure = Failed(http, "the document could not be sent");
     } else {
         for (std::size_t at = 0; at < document.size(); at += kChunk) {
             std::size_t n = std::min(kChunk, document.size() - at);
-            if (cupsWriteRequestData(http.get(), document.data() + at, n) != HTTP_STATUS_CONTINUE) {
+            if (cups::Lib().cupsWriteRequestData(http.get(), document.data() + at, n) != HTTP_STATUS_CONTINUE) {
                 failure = Failed(http, "the document could not be sent");
                 break;
             }
         }
         // Read the spooler's answer even after a failed write: it usually says why. A spooler
         // that did not take the document in time is not waited for again.
-        if (!http.TimedOut() && !IppOk(cupsFinishDestDocument(http.get(), dest.get(), info.get())))
+        if (!http.TimedOut() && !IppOk(cups::Lib().cupsFinishDestDocument(http.get(), dest.get(), info.get())))
             failure = Failed(http, "the spooler refused the document");
     }
     // libcups may report success for a request whose answer never came.
@@ -151,7 +152,7 @@ void CupsSink::Commit() {
     }
     std::string cancelReason;
     cups::Connection again = cups::ConnectScheduler(cancelReason, timeoutSeconds_);
-    if (again && IppOk(cupsCancelDestJob(again.get(), dest.get(), jobId))) {
+    if (again && IppOk(cups::Lib().cupsCancelDestJob(again.get(), dest.get(), jobId))) {
         failure += job + " cancelled)";
     } else {
         if (!again || again.TimedOut()) cups::CancelWhenBack(dest->name, jobId);

@@ -78,11 +78,17 @@ struct PdfDocument::Cairo {
         for (cairo_surface_t* picture : pagePictures) cairo_surface_destroy(picture);
         pagePictures.clear();  // keeps its capacity for the next page
     }
-    ~Cairo() {
+    // The document surface first: its cache of the pictures' snapshots goes with it, and the
+    // pictures are then freed as they are, not copied whole (8 MB for a full-HD picture) to keep
+    // snapshots alive that nobody will read.
+    void Close() {
         if (cr) cairo_destroy(cr);
         if (surface) cairo_surface_destroy(surface);
+        cr = nullptr;
+        surface = nullptr;
         ReleasePictures();
     }
+    ~Cairo() { Close(); }
 };
 
 PdfDocument::PdfDocument(const PageGeometry& page, const std::string& title, Writer writer)
@@ -103,12 +109,14 @@ PdfDocument::~PdfDocument() {
 }
 
 std::string PdfDocument::Error() const {
+    if (!cairo_->surface) return {};  // finished: Finish() said how it went
     cairo_status_t st = cairo_surface_status(cairo_->surface);
     if (st == CAIRO_STATUS_SUCCESS) st = cairo_status(cairo_->cr);
     return st == CAIRO_STATUS_SUCCESS ? std::string() : std::string(cairo_status_to_string(st));
 }
 
 void PdfDocument::NewPage() {
+    if (!cairo_->cr) return;  // finished or dropped: nothing is drawn any more
     cairo_show_page(cairo_->cr);
     cairo_->ReleasePictures();
     ++pages_;
@@ -116,7 +124,7 @@ void PdfDocument::NewPage() {
 
 bool PdfDocument::DrawImage(const graphics::DibFormat& format, const std::uint8_t* bits, int sx, int sy, int sw,
                             int sh, int dx, int dy, int dw, int dh) {
-    if (!bits || format.width <= 0 || format.height <= 0 || sw <= 0 || sh <= 0 || dw == 0 || dh == 0) return false;
+    if (!cairo_->cr || !bits || format.width <= 0 || format.height <= 0 || sw <= 0 || sh <= 0 || dw == 0 || dh == 0) return false;
     if (sx < 0 || sy < 0 || sw > format.width - sx || sh > format.height - sy) return false;
     // The caller may free the DIB as soon as this returns, but cairo reads the pixels when the
     // page is finished: the page gets a copy, in picture memory that the next print reuses, as an
@@ -147,6 +155,7 @@ bool PdfDocument::DrawImage(const graphics::DibFormat& format, const std::uint8_
 
 void PdfDocument::FillRect(int x, int y, int w, int h, unsigned rgb) {
     cairo_t* cr = cairo_->cr;
+    if (!cr) return;
     cairo_save(cr);
     cairo_set_source_rgb(cr, (rgb >> 16 & 0xFF) / 255.0, (rgb >> 8 & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
     cairo_rectangle(cr, x, y, w, h);
@@ -155,19 +164,23 @@ void PdfDocument::FillRect(int x, int y, int w, int h, unsigned rgb) {
 }
 
 bool PdfDocument::Finish(std::string& reason) {
+    if (!cairo_->cr) {
+        reason = "the document was already ended";
+        return false;
+    }
     finished_ = true;
     cairo_show_page(cairo_->cr);
     cairo_surface_finish(cairo_->surface);
-    cairo_->ReleasePictures();
     reason = Error();
+    cairo_->Close();
     return reason.empty();
 }
 
 void PdfDocument::Discard() {
     finished_ = true;
     writer_ = nullptr;
-    cairo_surface_finish(cairo_->surface);
-    cairo_->ReleasePictures();
+    if (cairo_->surface) cairo_surface_finish(cairo_->surface);
+    cairo_->Close();
 }
 
 }  // namespace vcl::print

@@ -173,7 +173,8 @@ void DeliverClientMessage(const Connection& c, const XClientMessageEvent& m, Win
 void Dispatch(const Connection& c, XEvent& event, Deliver deliver) {
     WindowSurface* s = FindSurface(event.xany.window);
     const bool key = event.type == KeyPress || event.type == KeyRelease;
-    if (TakenByInputMethod(event, key && s ? s->topLevelWindow : None)) return;
+    WindowSurface* top = key && s ? (s->TopLevel() ? s : FindSurface(s->topLevelWindow)) : nullptr;
+    if (TakenByInputMethod(c, event, top)) return;
     if (event.type == MappingNotify) {
         if (event.xmapping.request != MappingPointer) XRefreshKeyboardMapping(&event.xmapping);
         return;

@@ -13,6 +13,7 @@ namespace {
 
 ::XIM g_inputMethod = nullptr;
 std::once_flag g_inputMethodOnce;
+std::once_flag g_localeOnce;
 
 bool CharactersAreUtf8() {
     const char* codeset = nl_langinfo(CODESET);
@@ -32,7 +33,6 @@ void ChooseCharacterLocale() {
 }
 
 void OpenInputMethod(const Connection& c) {
-    ChooseCharacterLocale();
     if (!XSupportsLocale()) return;
     // XMODIFIERS may name an input-method server (@im=...); when it does not answer, Xlib's own
     // method (the locale's compose sequences) does the typing.
@@ -66,9 +66,8 @@ char32_t LookUpWithoutInputMethod(XKeyEvent& press) {
     return 0;
 }
 
-}  // namespace
-
 void OpenInputContext(const Connection& c, WindowSurface& topLevel) {
+    topLevel.inputContextTried = true;
     std::call_once(g_inputMethodOnce, OpenInputMethod, c);
     if (!g_inputMethod) return;
     // The application draws no preedit or status of its own: the method shows them, or none.
@@ -81,9 +80,14 @@ void OpenInputContext(const Connection& c, WindowSurface& topLevel) {
     unsigned long methodEvents = 0;
     XGetICValues(topLevel.inputContext, XNFilterEvents, &methodEvents, nullptr);
     XSelectInput(c.x, topLevel.window, kTopLevelEventMask | static_cast<long>(methodEvents));
-    // Without a window manager the keyboard follows the pointer and no focus event ever comes.
+    // It opens at a key event, which went to this window: it has the keyboard (without a window
+    // manager the keyboard follows the pointer and no focus event ever comes).
     XSetICFocus(topLevel.inputContext);
 }
+
+}  // namespace
+
+void PrepareForTyping() { std::call_once(g_localeOnce, ChooseCharacterLocale); }
 
 void CloseInputContext(WindowSurface& topLevel) {
     if (topLevel.inputContext) XDestroyIC(topLevel.inputContext);
@@ -98,7 +102,11 @@ void FocusInputContext(WindowSurface& topLevel, bool focused) {
         XUnsetICFocus(topLevel.inputContext);
 }
 
-bool TakenByInputMethod(XEvent& event, ::Window focusWindow) { return XFilterEvent(&event, focusWindow) == True; }
+bool TakenByInputMethod(const Connection& c, XEvent& event, WindowSurface* topLevel) {
+    if (!topLevel) return XFilterEvent(&event, None) == True;
+    if (!topLevel->inputContextTried) OpenInputContext(c, *topLevel);
+    return XFilterEvent(&event, topLevel->window) == True;
+}
 
 char32_t TypedCharacter(WindowSurface* topLevel, XKeyEvent& press) {
     char32_t typed = 0;

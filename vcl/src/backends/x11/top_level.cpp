@@ -89,7 +89,7 @@ void SetUpTopLevel(const Connection& c, WindowSurface& s) {
     XSetWMProtocols(c.x, s.window, &deleteWindow, 1);
     SetClass(c, s.window);
     SetPlacementHints(c, s.window);
-    OpenInputContext(c, s);
+    PrepareForTyping();
 }
 
 void TearDownTopLevel(WindowSurface& s) { CloseInputContext(s); }

@@ -52,6 +52,7 @@ struct WindowSurface : egl::WindowCore {
     KnownGeometry known;
     bool focused = false;           // a top-level window that has the keyboard, as last reported
     ::XIC inputContext = nullptr;   // a top-level window's, when an input method opened
+    bool inputContextTried = false; // opened (or found none to open) at its first key event
     EGLSurface egl = EGL_NO_SURFACE;
     // Whether the EGL surface keeps its buffer across presentations; a config that cannot leaves
     // the buffer undefined after a swap, and the window is then read from the X server instead.
