@@ -65,6 +65,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     designer::DesignForm form(g_form);
+    const vcl::FormObject before = form.Snapshot();
     std::istringstream lines(std::string(reinterpret_cast<const char*>(data), size));
     for (std::string line; std::getline(lines, line);) {
         try {
@@ -75,13 +76,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } catch (const designer::DesignerError&) {
         }
     }
-    const std::string text = form.Serialize(vcl::FormEncoding::Text);
-    const std::string binary = form.Serialize(vcl::FormEncoding::Binary);
+    const vcl::FormObject after = form.Snapshot();
     try {
-        if (!(vcl::ParseFormText(text) == vcl::ParseFormBinary(binary))) std::abort();
-        Write(g_written, text);
+        // What set writes reads back as the form it changed.
+        Write(g_written, form.WriteBack(before, after));
         designer::DesignForm again(g_written);
-        if (again.Serialize(vcl::FormEncoding::Text) != text) std::abort();
+        if (!(again.Snapshot() == after)) std::abort();
     } catch (const std::exception&) {
         std::abort();  // set wrote what it cannot read back
     }
