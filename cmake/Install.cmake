@@ -1,5 +1,5 @@
 # Installs the headers, both packages' libraries, a CMake package (find_package(Lumivane) gives
-# Lumivane::Lumivane and Lumivane::VCL35; find_package(Lumivane 0.1) accepts any 0.1.x) and the
+# Lumivane::Lumivane and Lumivane::VCL35; find_package(Lumivane 0.2) accepts any 0.2.x) and the
 # pkg-config file lumivane.pc, both carrying the project's version, as does <lumivane/Version.h>.
 include(CMakePackageConfigHelpers)
 
