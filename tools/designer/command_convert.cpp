@@ -12,7 +12,7 @@
 
 namespace designer {
 
-const CommandSpec kConvertSpec{
+const CommandSyntax kConvertSyntax{
     "convert", "IN [OUT]", "write IN in the other encoding (text <-> binary), to OUT",
     {{"-o", "--output", "OUT", "the file to write (- for standard output); or give OUT after IN"}},
     1, 2,

@@ -23,7 +23,7 @@ std::string UnitLabel(const vcl::TPackageUnitInfo& unit) {
 
 }  // namespace
 
-const CommandSpec kInfoSpec{
+const CommandSyntax kInfoSyntax{
     "info", "PACKAGE", "show the package's record and resources, without running any of its units",
     {}, 1, 1,
     "PACKAGE is a package name, found as LoadPackage finds it (LUMIVANE_PACKAGE_PATH, ...), or the\n"

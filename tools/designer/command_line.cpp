@@ -7,27 +7,27 @@
 namespace designer {
 namespace {
 
-const OptionSpec kHelp{"-h", "--help", nullptr, "show this help and exit"};
+const OptionSyntax kHelp{"-h", "--help", nullptr, "show this help and exit"};
 
-std::string Spelling(const OptionSpec& o) {
+std::string Spelling(const OptionSyntax& o) {
     std::string s = o.shortName ? std::string(o.shortName) + "/" + o.longName : std::string(o.longName);
     if (o.valueName) s += std::string(" ") + o.valueName;
     return s;
 }
 
-std::string OptionList(const CommandSpec& spec) {
+std::string OptionList(const CommandSyntax& syntax) {
     std::string out;
-    for (const OptionSpec& o : spec.options) out += Spelling(o) + ", ";
+    for (const OptionSyntax& o : syntax.options) out += Spelling(o) + ", ";
     return out + Spelling(kHelp);
 }
 
-const OptionSpec* FindOption(const CommandSpec& spec, const std::string& name) {
-    for (const OptionSpec& o : spec.options)
+const OptionSyntax* FindOption(const CommandSyntax& syntax, const std::string& name) {
+    for (const OptionSyntax& o : syntax.options)
         if (name == o.longName || (o.shortName && name == o.shortName)) return &o;
     return nullptr;
 }
 
-std::string Operands(const CommandSpec& spec) { return spec.operands[0] ? spec.operands : "no operands"; }
+std::string Operands(const CommandSyntax& syntax) { return syntax.operands[0] ? syntax.operands : "no operands"; }
 
 }  // namespace
 
@@ -42,7 +42,7 @@ const std::vector<std::string>& ParsedCommand::Values(const std::string& LongNam
     return it == values.end() ? none : it->second;
 }
 
-ParsedCommand ParseCommandLine(const CommandSpec& Spec, const Arguments& Args) {
+ParsedCommand ParseCommandLine(const CommandSyntax& Syntax, const Arguments& Args) {
     ParsedCommand parsed;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < Args.size(); ++i) {
@@ -67,8 +67,8 @@ ParsedCommand ParseCommandLine(const CommandSpec& Spec, const Arguments& Args) {
             value = arg.substr(eq + 1);
             inlineValue = true;
         }
-        const OptionSpec* option = FindOption(Spec, name);
-        if (!option) throw UsageError("unknown option " + name + "; the options are " + OptionList(Spec));
+        const OptionSyntax* option = FindOption(Syntax, name);
+        if (!option) throw UsageError("unknown option " + name + "; the options are " + OptionList(Syntax));
         if (!option->valueName) {
             if (inlineValue) throw UsageError(name + " takes no value");
             parsed.values[option->longName];
@@ -84,28 +84,28 @@ ParsedCommand ParseCommandLine(const CommandSpec& Spec, const Arguments& Args) {
     }
     if (parsed.help) return parsed;
     std::size_t n = parsed.operands.size();
-    if (n < Spec.minOperands)
-        throw UsageError(std::string(n == 0 ? "no operands given" : "too few operands") + "; it takes " + Operands(Spec));
-    if (n > Spec.maxOperands)
-        throw UsageError("unexpected operand '" + parsed.operands[Spec.maxOperands] + "'; it takes " + Operands(Spec));
+    if (n < Syntax.minOperands)
+        throw UsageError(std::string(n == 0 ? "no operands given" : "too few operands") + "; it takes " + Operands(Syntax));
+    if (n > Syntax.maxOperands)
+        throw UsageError("unexpected operand '" + parsed.operands[Syntax.maxOperands] + "'; it takes " + Operands(Syntax));
     return parsed;
 }
 
-std::string CommandHelp(const CommandSpec& Spec) {
-    std::string usage = std::string("usage: lumivane-designer ") + Spec.name;
-    if (!Spec.options.empty()) usage += " [OPTIONS]";
-    if (Spec.operands[0]) usage += std::string(" ") + Spec.operands;
-    std::string out = usage + "\n\n" + Spec.summary + "\n\nOptions:\n";
-    std::vector<const OptionSpec*> all;
-    for (const OptionSpec& o : Spec.options) all.push_back(&o);
+std::string CommandHelp(const CommandSyntax& Syntax) {
+    std::string usage = std::string("usage: lumivane-designer ") + Syntax.name;
+    if (!Syntax.options.empty()) usage += " [OPTIONS]";
+    if (Syntax.operands[0]) usage += std::string(" ") + Syntax.operands;
+    std::string out = usage + "\n\n" + Syntax.summary + "\n\nOptions:\n";
+    std::vector<const OptionSyntax*> all;
+    for (const OptionSyntax& o : Syntax.options) all.push_back(&o);
     all.push_back(&kHelp);
     std::size_t width = 0;
-    for (const OptionSpec* o : all) width = std::max(width, Spelling(*o).size());
-    for (const OptionSpec* o : all) {
+    for (const OptionSyntax* o : all) width = std::max(width, Spelling(*o).size());
+    for (const OptionSyntax* o : all) {
         std::string s = Spelling(*o);
         out += "  " + s + std::string(width - s.size() + 2, ' ') + o->help + (o->repeatable ? " (repeatable)" : "") + "\n";
     }
-    if (Spec.details[0]) out += std::string("\n") + Spec.details;
+    if (Syntax.details[0]) out += std::string("\n") + Syntax.details;
     return out;
 }
 

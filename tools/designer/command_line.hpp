@@ -11,7 +11,7 @@ namespace designer {
 
 using Arguments = std::vector<std::string>;
 
-struct OptionSpec {
+struct OptionSyntax {
     const char* shortName;  // "-o", or null
     const char* longName;   // "--output"
     const char* valueName;  // "OUT" for an option with a value; null for a flag
@@ -19,11 +19,11 @@ struct OptionSpec {
     bool repeatable = false;
 };
 
-struct CommandSpec {
+struct CommandSyntax {
     const char* name;
     const char* operands;  // as the usage line shows them: "FORM NAME.PROPERTY=VALUE..."
     const char* summary;   // one line for the command list
-    std::vector<OptionSpec> options;
+    std::vector<OptionSyntax> options;
     std::size_t minOperands = 0;
     std::size_t maxOperands = 0;  // kMany for no limit
     const char* details = "";     // more text for --help, ending in a newline when not empty
@@ -41,12 +41,12 @@ struct ParsedCommand {
     bool Has(const std::string& LongName) const { return values.count(LongName) != 0; }
 };
 
-// Parses Args for Spec. UsageError (naming no command: main puts it in front) for an option the
+// Parses Args for Syntax. UsageError (naming no command: main puts it in front) for an option the
 // command does not take, a missing value, a value given twice to an option that takes one, or
 // too few or too many operands; each message says what the command accepts.
-ParsedCommand ParseCommandLine(const CommandSpec& Spec, const Arguments& Args);
+ParsedCommand ParseCommandLine(const CommandSyntax& Syntax, const Arguments& Args);
 
 // The command's --help text: usage line, summary, options, details.
-std::string CommandHelp(const CommandSpec& Spec);
+std::string CommandHelp(const CommandSyntax& Syntax);
 
 }  // namespace designer

@@ -25,10 +25,10 @@ void MakeFolder(const std::string& dir) {
 
 }  // namespace
 
-const CommandSpec kPaletteSpec{
+const CommandSyntax kPaletteSyntax{
     "palette", "[PACKAGE...]", "load and register packages (default: Lumivane) and list the component palette",
     {{nullptr, "--glyphs", "DIR", "also write DIR/<class>.png, the palette glyph of each class"}},
-    0, CommandSpec::kMany,
+    0, CommandSyntax::kMany,
     "PACKAGE is a package name, found as LoadPackage finds it (LUMIVANE_PACKAGE_PATH, ...), or the\n"
     "path of a package module.\n"};
 

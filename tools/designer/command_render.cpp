@@ -10,7 +10,7 @@
 
 namespace designer {
 
-const CommandSpec kRenderSpec{
+const CommandSyntax kRenderSyntax{
     "render", "FORM", "paint the form in design mode and save its picture as PNG (-o OUT.png)",
     {{"-o", "--output", "OUT", "the picture to write: a .png file, or - for standard output"}, kPackageOption},
     1, 1,

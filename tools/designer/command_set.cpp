@@ -7,11 +7,11 @@
 
 namespace designer {
 
-const CommandSpec kSetSpec{
+const CommandSyntax kSetSyntax{
     "set", "FORM NAME.PROPERTY=VALUE...",
     "assign properties in design mode; write the form back in its encoding, to OUT or in place",
     {{"-o", "--output", "OUT", "write the form to OUT (- for standard output) instead of FORM"}, kPackageOption},
-    2, CommandSpec::kMany,
+    2, CommandSyntax::kMany,
     "Each value goes through the property's setter, as a property editor would give it: an\n"
     "integer, a name of the property's type (clRed, alClient, True), a set [a,b], text, the name of\n"
     "a component, or of a handler for an event. Only the properties that change are written: the\n"

@@ -12,11 +12,11 @@
 namespace designer {
 
 struct Command {
-    const CommandSpec& spec;
+    const CommandSyntax& syntax;
     int (*run)(const ParsedCommand&);
 };
 
-extern const CommandSpec kInfoSpec, kPaletteSpec, kSetSpec, kConvertSpec, kRenderSpec;
+extern const CommandSyntax kInfoSyntax, kPaletteSyntax, kSetSyntax, kConvertSyntax, kRenderSyntax;
 int RunInfo(const ParsedCommand& Args);
 int RunPalette(const ParsedCommand& Args);
 int RunSet(const ParsedCommand& Args);
@@ -24,7 +24,7 @@ int RunConvert(const ParsedCommand& Args);
 int RunRender(const ParsedCommand& Args);
 
 // The options of the commands that open a form with the component classes of packages.
-extern const OptionSpec kPackageOption;
+extern const OptionSyntax kPackageOption;
 // Form files: the extensions an output in each encoding may have.
 const std::vector<std::string>& FormExtensions(bool Binary);
 std::string FormKind(bool Binary);  // "a text form file"

@@ -5,7 +5,7 @@
 
 namespace designer {
 
-const OptionSpec kPackageOption{nullptr, "--package", "NAME",
+const OptionSyntax kPackageOption{nullptr, "--package", "NAME",
                                 "load the component classes of this package (default: Lumivane)", true};
 
 const std::vector<std::string>& FormExtensions(bool Binary) {

@@ -17,14 +17,14 @@ namespace {
 using designer::Command;
 
 const Command kCommands[] = {
-    {designer::kInfoSpec, designer::RunInfo},       {designer::kPaletteSpec, designer::RunPalette},
-    {designer::kSetSpec, designer::RunSet},         {designer::kConvertSpec, designer::RunConvert},
-    {designer::kRenderSpec, designer::RunRender},
+    {designer::kInfoSyntax, designer::RunInfo},       {designer::kPaletteSyntax, designer::RunPalette},
+    {designer::kSetSyntax, designer::RunSet},         {designer::kConvertSyntax, designer::RunConvert},
+    {designer::kRenderSyntax, designer::RunRender},
 };
 
 std::string CommandNames() {
     std::string names;
-    for (const Command& c : kCommands) names += (names.empty() ? "" : ", ") + std::string(c.spec.name);
+    for (const Command& c : kCommands) names += (names.empty() ? "" : ", ") + std::string(c.syntax.name);
     return names;
 }
 
@@ -35,8 +35,8 @@ std::string Usage() {
         "Loads packages as a form designer does and opens, edits, converts and previews form files\n"
         "in design mode, with no display needed.\n\nCommands:\n";
     for (const Command& c : kCommands) {
-        std::string head = std::string(c.spec.name) + " " + c.spec.operands;
-        out += "  " + head + "\n      " + c.spec.summary + "\n";
+        std::string head = std::string(c.syntax.name) + " " + c.syntax.operands;
+        out += "  " + head + "\n      " + c.syntax.summary + "\n";
     }
     out +=
         "\nEach command takes -h/--help and options as its help lists them (-o OUT, --package NAME).\n"
@@ -74,14 +74,14 @@ int main(int argc, char** argv) {
     }
     const Command* command = nullptr;
     for (const Command& c : kCommands)
-        if (name == c.spec.name) command = &c;
+        if (name == c.syntax.name) command = &c;
     if (!command) return Fail("unknown command '" + name + "'; the commands are " + CommandNames() + " (see --help)", 2);
 
     designer::SetCommandName(name);
     try {
-        designer::ParsedCommand args = designer::ParseCommandLine(command->spec, rest);
+        designer::ParsedCommand args = designer::ParseCommandLine(command->syntax, rest);
         if (args.help) {
-            std::cout << designer::CommandHelp(command->spec);
+            std::cout << designer::CommandHelp(command->syntax);
             return 0;
         }
         designer::RegisterFrameworkClasses();
