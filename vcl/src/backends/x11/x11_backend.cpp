@@ -53,7 +53,7 @@ namespace {
 
 // The EGL path exists only where EGL started on the display (so OpenGLUnavailable can only say
 // that it offers no format).
-const Backend kX11 = {
+constexpr Backend kX11 = {
     .name = "x11",
     .GetScreenMetrics = x11::X11Screen,
     .PixelFormatCount = egl::FormatCount<x11::Formats>,
@@ -100,36 +100,24 @@ bool GlxDescribe(int format, PIXELFORMATDESCRIPTOR* out) {
     return true;
 }
 
-const Backend kX11Glx = {
-    .name = "x11",
-    .GetScreenMetrics = x11::X11Screen,
-    .PixelFormatCount = GlxFormatCount,
-    .OpenGLUnavailable = GlxOpenGLUnavailable,
-    .DescribePixelFormat = GlxDescribe,
-    .CreateSurface = x11::CreateSurface,
-    .CreatePopupSurface = x11::CreatePopupSurface,
-    .DestroySurface = x11::GlxDestroySurface,
-    .ResizeSurface = x11::GlxResizeSurface,
-    .PlaceSurface = x11::PlaceSurface,
-    .SetSurfaceFormat = x11::GlxSetSurfaceFormat,
-    .CreateContext = x11::GlxCreateContext,
-    .DeleteContext = x11::GlxDeleteContext,
-    .MakeCurrent = x11::GlxMakeCurrent,
-    .SwapBuffers = x11::GlxSwapBuffers,
-    .ReadPixels = x11::GlxReadPixels,
-    .RealizePalette = egl::RealizePalette,
-    .DrawPixels = x11::DrawPixels,
-    .EventDescriptor = x11::EventDescriptor,
-    .PumpEvents = x11::PumpEvents,
-    .ConnectionError = x11::ConnectionError,
-    .SetSurfaceTitle = x11::SetSurfaceTitle,
-    .SetSurfaceCursor = x11::SetSurfaceCursor,
-    .ActivateSurface = x11::ActivateSurface,
-    .QueryPointer = x11::QueryPointer,
-    .GrabPointer = x11::GrabPointer,
-    .SetClipboardText = x11::SetClipboardText,
-    .GetClipboardText = x11::GetClipboardText,
-};
+// The GLX path: the EGL path's table with GLX's own GL operations. The window system's half
+// (windows, events, pointer, clipboard) is the same on both paths.
+constexpr Backend WithGlxRendering(Backend b) {
+    b.PixelFormatCount = GlxFormatCount;
+    b.OpenGLUnavailable = GlxOpenGLUnavailable;
+    b.DescribePixelFormat = GlxDescribe;
+    b.DestroySurface = x11::GlxDestroySurface;
+    b.ResizeSurface = x11::GlxResizeSurface;
+    b.SetSurfaceFormat = x11::GlxSetSurfaceFormat;
+    b.CreateContext = x11::GlxCreateContext;
+    b.DeleteContext = x11::GlxDeleteContext;
+    b.MakeCurrent = x11::GlxMakeCurrent;
+    b.SwapBuffers = x11::GlxSwapBuffers;
+    b.ReadPixels = x11::GlxReadPixels;
+    return b;
+}
+
+constexpr Backend kX11Glx = WithGlxRendering(kX11);
 
 }  // namespace
 
