@@ -2,6 +2,7 @@ object ViewerForm: TViewerForm
   Caption = 'Lumivane viewer - drag to rotate, wheel to zoom, Space animates, S saves, P prints, Esc quits'
   ClientWidth = 640
   ClientHeight = 513
+  ActiveControl = Model
   Position = poScreenCenter
   KeyPreview = True
   OnClose = FormClose

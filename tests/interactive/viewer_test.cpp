@@ -99,8 +99,9 @@ TEST_F(Viewer, TheToolRowsSaveButtonSavesAndTheCheckBoxToggles) {
 
 // The tool row's hints and the model's popup menu, as the user meets them: resting on Save shows its
 // hint (the hint colour 20 pixels below the pointer) and moving away takes it down; a right click
-// opens the menu at the pointer and a click on its first row saves; the keyboard picks Animate (the
-// fourth command, past the separator) and the check box loses its tick.
+// opens the menu at the pointer and a click on its first row saves; Ctrl+S, the item's shortcut,
+// saves again with the menu closed; the keyboard picks Animate (the fourth command, past the
+// separator) and the check box loses its tick.
 TEST_F(Viewer, ThePopupMenuSavesAndAnimatesAndTheButtonsShowTheirHints) {
     constexpr std::int32_t kHintColor = 0xE1FFFF;  // clInfoBk, as the driver gives colours (0x00BBGGRR)
     const xdriver::XWindowId w = Start();
@@ -115,6 +116,8 @@ TEST_F(Viewer, ThePopupMenuSavesAndAnimatesAndTheButtonsShowTheirHints) {
     ASSERT_TRUE(WaitFor([&] { return driver.ScreenColorAt(w, 324, 303) == 0xC0C0C0; })) << "no menu at the pointer";
     driver.Click(w, 340, 311);
     ASSERT_TRUE(viewer->Says("Saved the picture to viewer-1.bmp", 10s)) << viewer->Errors();
+    driver.Key("s", xdriver::kControl);
+    ASSERT_TRUE(viewer->Says("Saved the picture to viewer-2.bmp", 10s)) << viewer->Errors();
 
     auto tick = [&] { return driver.ScreenColorAt(w, 180, 19); };
     EXPECT_TRUE(WaitFor([&] { return tick() == 0x000000; })) << "checked at the start";

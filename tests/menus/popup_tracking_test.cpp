@@ -311,4 +311,55 @@ TEST_F(PopupTracking, RightClickAndTheContextMenuKeysOpenTheControlsMenu) {
     EXPECT_TRUE(opened.empty()) << "AutoPopup off: no menu";
 }
 
+// Shortcuts work with the menu closed, from the control that names it or any child of it, and
+// the key goes no further; items that the menu could not reach keep their shortcuts to themselves.
+TEST_F(PopupTracking, ShortcutsRunTheirItemsWithoutOpeningTheMenu) {
+    TMenuItem* disabled = menu->Items()->Find("Disabled");
+    disabled->SetShortCut(ShortCut('D', TShiftState() << ssCtrl));
+    TMenuItem* view = menu->Items()->Find("View");
+    view->Items(0)->SetShortCut(ShortCut(static_cast<WORD>(VK_F1 + 4), TShiftState()));
+    TPanel* outside = new TPanel(form);  // names no menu, and neither does its parent, the form
+    outside->SetParent(form);
+    outside->SetBounds(220, 100, 60, 60);
+    int keysSeen = 0;
+    panel->SetOnKeyDown([&](TObject*, WORD&, TShiftState) { ++keysSeen; });
+    testsupport::InputFeed feed(form);
+    struct Case {
+        const char* label;
+        TWinControl* focus;
+        unsigned modifiers;
+        WORD key;
+        const char* runs;  // the item's caption; "" for none
+    };
+    const Case cases[] = {
+        {"Ctrl+S on the control", panel, backends::kControlDown, 'S', "&Save"},
+        {"Ctrl+S on a child of it", inner, backends::kControlDown, 'S', "&Save"},
+        {"a sub-menu's item", panel, 0, static_cast<WORD>(VK_F1 + 4), "Zoom &in"},
+        {"S without Ctrl", panel, 0, 'S', ""},
+        {"a disabled item's shortcut", panel, backends::kControlDown, 'D', ""},
+        {"Ctrl+S where no control names the menu", outside, backends::kControlDown, 'S', ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        opened.clear();
+        chosen.clear();
+        keysSeen = 0;
+        Arm();
+        c.focus->SetFocus();
+        feed.Hold(c.modifiers);
+        feed.Type(c.key);
+        feed.Hold(0);
+        EXPECT_TRUE(opened.empty()) << "the menu opened";
+        EXPECT_EQ(ChosenCaption(), c.runs);
+        if (c.focus == panel) {
+            EXPECT_EQ(keysSeen, *c.runs ? 0 : 1) << "whether the key reached the control";
+        }
+    }
+    view->SetVisible(false);
+    chosen.clear();
+    panel->SetFocus();
+    feed.Type(VK_F1 + 4);
+    EXPECT_EQ(ChosenCaption(), "") << "an item under a hidden sub-menu";
+}
+
 }  // namespace

@@ -473,6 +473,9 @@ protected:
     void CMEnter(TMessage& Message);
     void CMExit(TMessage& Message);
     void CNKeyDown(TWMKey& Message);
+    // Whether the key is a shortcut of the PopupMenu of this control or of one of its parents,
+    // nearest first; the item it names has run when it is (menus/).
+    bool IsMenuKey(TWMKey& Message);
 
     BEGIN_MESSAGE_MAP
         VCL_MESSAGE_HANDLER(WM_PAINT, TWMPaint, WMPaint)

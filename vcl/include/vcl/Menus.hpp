@@ -2,7 +2,8 @@
 // the items as child objects of the menu (and of their parent items), ShortCut as its integer.
 // TPopupMenu::Popup opens the menu at a point of the screen and runs it until it closes; a right
 // click on a control whose PopupMenu has AutoPopup, or Shift+F10 or the Menu key on the focused
-// control, opens it at the pointer.
+// control, opens it at the pointer. An item's ShortCut runs it, open or not, while the focus is
+// in the control that names the menu or in one of its children.
 #pragma once
 
 #include <utility>
@@ -121,6 +122,10 @@ public:
     explicit TMenu(TComponent* AOwner);
     // The root of the tree; its sub-items are the menu's items.
     TMenuItem* Items() const { return items_; }
+    // A key that is some item's ShortCut (with the Shift and Ctrl held and Alt as the key data
+    // says) runs that item's Click, when the item and every item above it are enabled and
+    // visible; true when one ran. The menu need not be open.
+    virtual bool IsShortCut(TWMKey& Message);
     void GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) override;
 
 private:

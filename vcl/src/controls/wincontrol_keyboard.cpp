@@ -1,4 +1,5 @@
-// TWinControl and the keyboard. A key message reaches the focused control's window; Tab, Enter,
+// TWinControl and the keyboard. A key message reaches the focused control's window; a shortcut of
+// a popup menu runs its item (menus/shortcut_keys.cpp); Tab, Enter,
 // Escape and Alt+key go to the form as a dialog key (CM_DIALOGKEY) unless the control asks for them; otherwise a form with
 // KeyPreview sees the key first, and a handler that sets the key to 0 ends its way there.
 #include "vcl/Controls.hpp"
@@ -29,8 +30,9 @@ bool TWinControl::DoDialogKey(TWMKey& Message) {
     return form && form->Perform(CM_DIALOGKEY, Message.CharCode, Message.KeyData) != 0;
 }
 
-// Asked by the message loop before it translates a key: 1 when the form took it as a dialog key.
-void TWinControl::CNKeyDown(TWMKey& Message) { Message.Result = DoDialogKey(Message) ? 1 : 0; }
+// Asked by the message loop before it translates a key: 1 when a menu's shortcut or the form, as
+// a dialog key, took it.
+void TWinControl::CNKeyDown(TWMKey& Message) { Message.Result = IsMenuKey(Message) || DoDialogKey(Message) ? 1 : 0; }
 
 bool TWinControl::DoKeyDown(TWMKey& Message) {
     TCustomForm* form = GetParentForm(this);
