@@ -1,8 +1,9 @@
 // What the standard controls and panels paint on their windows (headless), read back from the
 // windows: bevels in the button-face colours, a transparent label over its parent's face, and the
-// disabled and read-only looks.
+// disabled and read-only looks, and the edit's caret as it blinks.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -106,6 +107,45 @@ TEST_F(StdPaint, DisabledControlsLookDisabled) {
     EXPECT_EQ(Shown(box, tickX, tickY), ColorToRGB(clWindowText));
     box->SetEnabled(false);
     EXPECT_EQ(Shown(box, tickX, tickY), ColorToRGB(clBtnShadow));
+}
+
+// Whether the edit's window shows its caret: a line in the text colour near the left, inside the
+// sunken edge (whose inner line is dark too), where an empty edit's caret stands and where the space
+// typed in it leaves it.
+bool CaretShown(TEdit* edit) {
+    edit->Repaint();
+    TWindowCanvas canvas(edit->Handle());
+    for (int x = 2; x < 30; ++x)
+        if (canvas.GetPixel(x, edit->Height() / 2) == ColorToRGB(clWindowText)) return true;
+    return false;
+}
+
+// Runs the program's message loop, waiting for messages in between, until `done` holds; false if
+// it never did within a few seconds.
+bool LoopUntil(const std::function<bool()>& done) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > giveUp) return false;
+        WaitMessage();
+        Application->ProcessMessages();
+    }
+    return true;
+}
+
+TEST_F(StdPaint, TheCaretBlinksWhileTheEditHasTheFocusAndShowsAtOnceWhenItMoves) {
+    auto* edit = Add<TEdit>(10, 10, 100, 21);
+    auto* other = Add<TEdit>(10, 40, 100, 21);
+    form->Show();
+    edit->SetFocus();
+    EXPECT_TRUE(CaretShown(edit)) << "shown as the focus arrives";
+    ASSERT_TRUE(LoopUntil([&] { return !CaretShown(edit); })) << "the caret never went";
+    ASSERT_TRUE(LoopUntil([&] { return CaretShown(edit); })) << "the caret never came back";
+    ASSERT_TRUE(LoopUntil([&] { return !CaretShown(edit); }));
+    edit->Perform(WM_CHAR, ' ', 1);  // a space: no glyph to take for the caret
+    EXPECT_TRUE(CaretShown(edit)) << "typing leaves the caret hidden";
+    other->SetFocus();
+    EXPECT_FALSE(CaretShown(edit)) << "a caret without the focus";
+    EXPECT_TRUE(CaretShown(other));
 }
 
 }  // namespace

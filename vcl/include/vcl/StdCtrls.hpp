@@ -161,7 +161,7 @@ private:
 // cut and paste through the clipboard (on X the CLIPBOARD selection), Ctrl+A selects all. MaxLength
 // (0: none) limits typing and pasting, not the program's Text; ReadOnly refuses every change but
 // the program's; PasswordChar (not #0) shows each character as that one and refuses copying.
-// OnChange follows every change of Text.
+// OnChange follows every change of Text. The caret blinks at GetCaretBlinkTime().
 class TEdit : public TCustomControl {
     VCL_DECLARE_CLASS(TEdit, TCustomControl)
 
@@ -210,8 +210,10 @@ protected:
     void WMChar(TWMKey& Message);
     // The I-beam over the text unless the program chose a cursor.
     void WMSetCursor(TWMSetCursor& Message);
+    void WMTimer(TMessage& Message);
 
     BEGIN_MESSAGE_MAP
+        VCL_MESSAGE_HANDLER(WM_TIMER, TMessage, WMTimer)
         VCL_MESSAGE_HANDLER(WM_GETDLGCODE, TMessage, WMGetDlgCode)
         VCL_MESSAGE_HANDLER(WM_CHAR, TWMKey, WMChar)
         VCL_MESSAGE_HANDLER(WM_SETCURSOR, TWMSetCursor, WMSetCursor)
@@ -235,6 +237,10 @@ private:
     void Insert(const std::string& Value);
     void ReplaceSelection(const std::string& Value);
     void ScrollToCaret();
+    void CaretMoved();
+    void RestartCaretBlink();
+
+    static constexpr UINT_PTR kCaretBlinkTimer = 1;  // the edit window's timer for its caret
 
     AnsiString text_;
     int maxLength_ = 0;
@@ -245,6 +251,7 @@ private:
     int caret_ = 0;   // where the caret is (one end of the selection)
     int anchor_ = 0;  // the other end of the selection
     int scroll_ = 0;  // pixels of text scrolled out to the left
+    bool caretShown_ = true;  // which half of its blink the caret is in
 };
 
 }  // namespace vcl

@@ -715,6 +715,8 @@ HWND GetActiveWindow();
 SHORT GetKeyState(int nVirtKey);
 BOOL GetCursorPos(POINT* lpPoint);
 UINT GetDoubleClickTime();
+// The time a caret stays shown, and then hidden, as it blinks: 530 ms, as Win32 starts with.
+UINT GetCaretBlinkTime();
 // The deepest visible window of this process at a screen point (null for none).
 HWND WindowFromPoint(POINT Point);
 

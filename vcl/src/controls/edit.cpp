@@ -125,7 +125,7 @@ void TEdit::SetSelStart(int Value) {
     int at = std::clamp(Value, 0, static_cast<int>(text_.size()));
     while (at > 0 && at < static_cast<int>(text_.size()) && Continuation(text_[static_cast<std::size_t>(at)])) --at;
     caret_ = anchor_ = at;
-    ScrollToCaret();
+    CaretMoved();
     Invalidate();
 }
 
@@ -135,7 +135,7 @@ void TEdit::SetSelLength(int Value) {
     while (end < static_cast<int>(text_.size()) && Continuation(text_[static_cast<std::size_t>(end)])) ++end;
     anchor_ = start;
     caret_ = end;
-    ScrollToCaret();
+    CaretMoved();
     Invalidate();
 }
 
@@ -144,7 +144,7 @@ void TEdit::SetSelText(const AnsiString& Value) { ReplaceSelection(Value); }
 void TEdit::SelectAll() {
     anchor_ = 0;
     caret_ = static_cast<int>(text_.size());
-    ScrollToCaret();
+    CaretMoved();
     Invalidate();
 }
 
@@ -159,7 +159,7 @@ void TEdit::ReplaceSelection(const std::string& Value) {
     const bool changed = text != text_;
     text_ = text;
     caret_ = anchor_ = start + static_cast<int>(Value.size());
-    ScrollToCaret();
+    CaretMoved();
     Invalidate();
     if (changed) Change();
 }
@@ -241,6 +241,31 @@ int TEdit::OffsetAt(int X) {
     return TextOffsetOf(best);
 }
 
+// After every change of the text or the caret: the text scrolled to show the caret, and the caret
+// shown at once, its blinking started again, as a caret that moves is never caught hidden.
+void TEdit::CaretMoved() {
+    ScrollToCaret();
+    RestartCaretBlink();
+}
+
+void TEdit::RestartCaretBlink() {
+    if (!Focused()) return;
+    caretShown_ = true;
+    SetTimer(Handle(), kCaretBlinkTimer, GetCaretBlinkTime(), nullptr);
+}
+
+// Every GetCaretBlinkTime() while the edit has the focus the caret goes or comes back; without
+// the focus there is no caret and no timer.
+void TEdit::WMTimer(TMessage& Message) {
+    if (Message.WParam != kCaretBlinkTimer) return DefaultHandler(&Message);
+    if (!Focused()) {
+        KillTimer(Handle(), kCaretBlinkTimer);
+        return;
+    }
+    caretShown_ = !caretShown_;
+    Invalidate();
+}
+
 void TEdit::ScrollToCaret() {
     TBitmap measure;
     measure.Canvas()->SetFont(Font());
@@ -256,7 +281,7 @@ void TEdit::ScrollToCaret() {
 void TEdit::MoveCaret(int Offset, bool Extend) {
     caret_ = std::clamp(Offset, 0, static_cast<int>(text_.size()));
     if (!Extend) anchor_ = caret_;
-    ScrollToCaret();
+    CaretMoved();
     Invalidate();
 }
 
@@ -338,18 +363,22 @@ void TEdit::MouseMove(TShiftState Shift, int X, int Y) {
 void TEdit::DoEnter() {
     if (autoSelect_) SelectAll();
     TCustomControl::DoEnter();
+    RestartCaretBlink();
     Invalidate();
 }
 
 void TEdit::DoExit() {
     TCustomControl::DoExit();
+    KillTimer(Handle(), kCaretBlinkTimer);
+    caretShown_ = true;
     Invalidate();
 }
 
 // ---- Drawing ---------------------------------------------------------------------------------
 
 // The text on the edit's colour inside a sunken edge; while the edit has the focus, the selection
-// in the highlight colours and the caret as a line at its end.
+// in the highlight colours and the caret, while it is in the shown half of its blink, as a line at
+// its end.
 void TEdit::Paint() {
     TCanvas* window = Canvas();
     window->SetFont(Font());
@@ -377,7 +406,7 @@ void TEdit::Paint() {
             c->Font()->SetColor(clHighlightText);
             c->TextOut(x0, y, shown.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));
         }
-        if (focused) {
+        if (focused && caretShown_) {
             c->Brush()->SetStyle(bsSolid);
             c->Brush()->SetColor(clWindowText);
             const int cx = x + widthTo(caret_);

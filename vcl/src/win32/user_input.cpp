@@ -52,6 +52,7 @@ BOOL GetCursorPos(POINT* lpPoint) {
 }
 
 UINT GetDoubleClickTime() { return win32::kDoubleClickMilliseconds; }
+UINT GetCaretBlinkTime() { return 530; }
 
 HWND WindowFromPoint(POINT Point) {
     std::vector<HWND> topLevels;
