@@ -282,4 +282,36 @@ TEST_F(Controls, APasswordEditRefusesToCopy) {
     EXPECT_EQ(f->edit1->Text(), "secret") << "nor does it cut";
 }
 
+// The primary selection, as X programs share it: text selected by dragging is what another client
+// gets for PRIMARY, a middle click pastes it where it lands (here, from the first edit into the
+// second), and another client's selection pastes the same way. A password is never offered.
+TEST_F(Controls, SelectedTextIsThePrimarySelectionAndTheMiddleButtonPastesIt) {
+    f->edit1->SetText("pick me");
+    f->edit2->SetText("");
+    driver.Drag(XWindowOf(f->edit1), 2, 10, XWindowOf(f->edit1), 150, 10, 6);
+    ASSERT_TRUE(f->Fence(driver));
+    std::future<std::string> fetched = xclipboard::Fetch("PRIMARY");
+    ASSERT_TRUE(PumpUntil([&] { return fetched.wait_for(0s) == std::future_status::ready; }));
+    EXPECT_EQ(fetched.get(), "pick me");
+    driver.Click(XWindowOf(f->edit2), 10, 10, xdriver::kMiddle);
+    ASSERT_TRUE(f->Fence(driver));
+    EXPECT_EQ(f->edit2->Text(), "pick me");
+
+    xclipboard::Owner outside("from outside", "PRIMARY");
+    ASSERT_TRUE(outside.Owning());
+    f->edit2->SetText("");
+    driver.Click(XWindowOf(f->edit2), 10, 10, xdriver::kMiddle);
+    ASSERT_TRUE(f->Fence(driver));
+    EXPECT_EQ(f->edit2->Text(), "from outside");
+
+    f->edit1->SetPasswordChar('*');
+    f->edit1->SetText("secret");
+    driver.Drag(XWindowOf(f->edit1), 2, 10, XWindowOf(f->edit1), 150, 10, 6);
+    ASSERT_TRUE(f->Fence(driver));
+    EXPECT_EQ(f->edit1->SelLength(), 6);
+    fetched = xclipboard::Fetch("PRIMARY");
+    ASSERT_TRUE(PumpUntil([&] { return fetched.wait_for(0s) == std::future_status::ready; }));
+    EXPECT_EQ(fetched.get(), "from outside") << "a password edit offered its text";
+}
+
 }  // namespace

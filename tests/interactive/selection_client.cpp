@@ -14,11 +14,11 @@ namespace {
 struct Connection {
     Display* x = XOpenDisplay(std::getenv("DISPLAY"));
     Window window = 0;
-    Atom clipboard = 0, utf8 = 0, property = 0;
-    Connection() {
+    Atom selection = 0, utf8 = 0, property = 0;
+    explicit Connection(const char* selectionName) {
         if (!x) return;
         window = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 1, 1, 0, 0, 0);
-        clipboard = XInternAtom(x, "CLIPBOARD", False);
+        selection = XInternAtom(x, selectionName, False);
         utf8 = XInternAtom(x, "UTF8_STRING", False);
         property = XInternAtom(x, "TEST_CLIPBOARD", False);
     }
@@ -38,7 +38,7 @@ struct Connection {
 
 }  // namespace
 
-Owner::Owner(std::string Text) : text_(std::move(Text)) {
+Owner::Owner(std::string Text, const char* Selection) : text_(std::move(Text)), selection_(Selection) {
     std::future<void> ready = ready_.get_future();
     thread_ = std::thread([this] { Serve(); });
     ready.wait();
@@ -50,13 +50,13 @@ Owner::~Owner() {
 }
 
 void Owner::Serve() {
-    Connection c;
+    Connection c(selection_);
     if (!c.x) {
         ready_.set_value();
         return;
     }
-    XSetSelectionOwner(c.x, c.clipboard, c.window, CurrentTime);
-    owning_ = XGetSelectionOwner(c.x, c.clipboard) == c.window;
+    XSetSelectionOwner(c.x, c.selection, c.window, CurrentTime);
+    owning_ = XGetSelectionOwner(c.x, c.selection) == c.window;
     ready_.set_value();
     while (!stop_) {
         XEvent e;
@@ -81,11 +81,11 @@ void Owner::Serve() {
     }
 }
 
-std::future<std::string> Fetch() {
-    return std::async(std::launch::async, []() -> std::string {
-        Connection c;
+std::future<std::string> Fetch(const char* Selection) {
+    return std::async(std::launch::async, [Selection]() -> std::string {
+        Connection c(Selection);
         if (!c.x) return "<none>";
-        XConvertSelection(c.x, c.clipboard, c.utf8, c.property, c.window, CurrentTime);
+        XConvertSelection(c.x, c.selection, c.utf8, c.property, c.window, CurrentTime);
         XFlush(c.x);
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (std::chrono::steady_clock::now() < end) {

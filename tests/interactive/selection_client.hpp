@@ -1,5 +1,5 @@
-// Another X client's side of the clipboard, for tests: it takes the CLIPBOARD selection with text
-// of its own and answers for it from a thread of its own, or asks the selection's owner for its
+// Another X client's side of the clipboard, for tests: it takes the CLIPBOARD selection (or
+// PRIMARY) with text of its own and answers for it from a thread of its own, or asks the selection's owner for its
 // text. Each uses a connection of its own, so the product's pump (on the test's thread) can answer
 // or ask at the same time. Xlib stays in the .cpp (its names clash with the framework's).
 #pragma once
@@ -13,8 +13,8 @@ namespace xclipboard {
 
 class Owner {
 public:
-    // Owns CLIPBOARD with Text from here on, answering UTF8_STRING requests, until destroyed.
-    explicit Owner(std::string Text);
+    // Owns the selection with Text from here on, answering UTF8_STRING requests, until destroyed.
+    explicit Owner(std::string Text, const char* Selection = "CLIPBOARD");
     ~Owner();
     Owner(const Owner&) = delete;
     Owner& operator=(const Owner&) = delete;
@@ -24,14 +24,15 @@ public:
 private:
     void Serve();
     std::string text_;
+    const char* selection_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> owning_{false};
     std::promise<void> ready_;
     std::thread thread_;
 };
 
-// Asks CLIPBOARD's owner for UTF8_STRING; the future holds the text, or "<none>" when the
+// Asks the selection's owner for UTF8_STRING; the future holds the text, or "<none>" when the
 // selection has no owner or the owner refused, or "<no answer>" after a few seconds without one.
-std::future<std::string> Fetch();
+std::future<std::string> Fetch(const char* Selection = "CLIPBOARD");
 
 }  // namespace xclipboard

@@ -158,7 +158,8 @@ private:
 // A one-line edit. Text is UTF-8; positions (SelStart, SelLength) count bytes and always fall
 // between characters. Typing replaces the selection; Left/Right/Home/End move the caret and with
 // Shift extend the selection, as a drag with the left button does; Ctrl+C, Ctrl+X and Ctrl+V copy,
-// cut and paste through the clipboard (on X the CLIPBOARD selection), Ctrl+A selects all. MaxLength
+// cut and paste through the clipboard (on X the CLIPBOARD selection), Ctrl+A selects all; selected
+// text is offered as X's primary selection, which the middle button pastes. MaxLength
 // (0: none) limits typing and pasting, not the program's Text; ReadOnly refuses every change but
 // the program's; PasswordChar (not #0) shows each character as that one and refuses copying.
 // OnChange follows every change of Text. The caret blinks at GetCaretBlinkTime().
@@ -239,6 +240,8 @@ private:
     void ScrollToCaret();
     void CaretMoved();
     void RestartCaretBlink();
+    void OfferSelection();
+    void PastePrimarySelection(int X);
 
     static constexpr UINT_PTR kCaretBlinkTimer = 1;  // the edit window's timer for its caret
 

@@ -596,6 +596,14 @@ HANDLE SetClipboardData(UINT uFormat, HANDLE hMem);  // the clipboard owns hMem 
 HANDLE GetClipboardData(UINT uFormat);               // owned by the clipboard: do not free
 BOOL IsClipboardFormatAvailable(UINT format);
 
+// X has a second, lighter clipboard that Win32 has not: the primary selection, the text last
+// selected in any program, which the middle button pastes. Selecting offers the text; reading
+// asks whoever selected last. Headless it is the process's own, as the clipboard is.
+BOOL SetPrimarySelectionText(LPCSTR lpText, SIZE_T cbLength);  // UTF-8, no NUL needed
+// The primary selection's text as a new block ending in a NUL, which the caller frees with
+// GlobalFree; null when nothing is selected anywhere or its owner did not answer.
+HGLOBAL GetPrimarySelectionText();
+
 // ---- USER: classes, windows, messages ---------------------------------------------------------
 
 ATOM RegisterClassA(const WNDCLASSA* lpWndClass);

@@ -180,6 +180,10 @@ struct Backend {
     // The clipboard's text into out (cleared first); false when the clipboard holds no text or its
     // owner does not answer.
     bool (*GetClipboardText)(std::string* out);
+    // The same for X's primary selection, the text last selected, which the middle button pastes
+    // (headless: a second store of the process's own).
+    bool (*SetPrimaryText)(const char* utf8, std::size_t length);
+    bool (*GetPrimaryText)(std::string* out);
 };
 
 // The backend in use (chosen on the first call; the recording decorator while one is installed).

@@ -75,6 +75,8 @@ const Backend kRefused = {
     .GrabPointer = common::NoGrab,
     .SetClipboardText = NoClipboard,
     .GetClipboardText = NoClipboardText,
+    .SetPrimaryText = NoClipboard,
+    .GetPrimaryText = NoClipboardText,
 };
 
 }  // namespace

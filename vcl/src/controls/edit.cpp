@@ -207,6 +207,28 @@ void TEdit::PasteFromClipboard() {
     if (!text.empty()) Insert(text);
 }
 
+// The middle button's paste: the primary selection at the point clicked, as X programs do.
+void TEdit::PastePrimarySelection(int X) {
+    if (readOnly_) return;
+    std::string text;
+    if (HGLOBAL block = GetPrimarySelectionText()) {
+        text = static_cast<const char*>(GlobalLock(block));
+        GlobalUnlock(block);
+        GlobalFree(block);
+    }
+    if (text.empty()) return;
+    MoveCaret(OffsetAt(X), false);
+    Insert(text);
+}
+
+// Text selected, by the user or the program, is offered as the primary selection for other
+// programs to paste with the middle button; a password is not.
+void TEdit::OfferSelection() {
+    if (passwordChar_ || SelLength() == 0 || !HandleAllocated()) return;
+    const AnsiString selected = SelText();
+    SetPrimarySelectionText(selected.c_str(), selected.size());
+}
+
 void TEdit::Change() {
     if (onChange_) onChange_(this);
 }
@@ -241,11 +263,13 @@ int TEdit::OffsetAt(int X) {
     return TextOffsetOf(best);
 }
 
-// After every change of the text or the caret: the text scrolled to show the caret, and the caret
-// shown at once, its blinking started again, as a caret that moves is never caught hidden.
+// After every change of the text or the caret: the text scrolled to show the caret, the caret
+// shown at once, its blinking started again (a caret that moves is never caught hidden), and the
+// selection offered to other programs.
 void TEdit::CaretMoved() {
     ScrollToCaret();
     RestartCaretBlink();
+    OfferSelection();
 }
 
 void TEdit::RestartCaretBlink() {
@@ -352,6 +376,7 @@ void TEdit::KeyDown(WORD& Key, TShiftState Shift) {
 
 void TEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     if (Button == mbLeft) MoveCaret(OffsetAt(X), Shift.Contains(ssShift));
+    if (Button == mbMiddle) PastePrimarySelection(X);
     TCustomControl::MouseDown(Button, Shift, X, Y);
 }
 

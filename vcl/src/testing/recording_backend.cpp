@@ -133,6 +133,8 @@ struct RecorderOps {
     static void GrabPointer(Surface* s, bool grab) { W().GrabPointer(s, grab); }
     static bool SetClipboardText(const char* utf8, std::size_t length) { return W().SetClipboardText(utf8, length); }
     static bool GetClipboardText(std::string* out) { return W().GetClipboardText(out); }
+    static bool SetPrimaryText(const char* utf8, std::size_t length) { return W().SetPrimaryText(utf8, length); }
+    static bool GetPrimaryText(std::string* out) { return W().GetPrimaryText(out); }
 
     static const Backend kTable;
 };
@@ -166,6 +168,8 @@ const Backend RecorderOps::kTable = {
     .GrabPointer = RecorderOps::GrabPointer,
     .SetClipboardText = RecorderOps::SetClipboardText,
     .GetClipboardText = RecorderOps::GetClipboardText,
+    .SetPrimaryText = RecorderOps::SetPrimaryText,
+    .GetPrimaryText = RecorderOps::GetPrimaryText,
 };
 
 int RecordingBackend::Calls(Operation op) const { return operationCalls_[Index(op)].load(); }

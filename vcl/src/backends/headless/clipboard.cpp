@@ -1,4 +1,4 @@
-// The process's own clipboard.
+// The process's own clipboard and primary selection.
 #include "backends/headless/clipboard.hpp"
 
 #include <mutex>
@@ -17,24 +17,32 @@ Clipboard& TheClipboard() {
     return *clipboard;
 }
 
-}  // namespace
+Clipboard& ThePrimarySelection() {
+    static Clipboard* const primary = new Clipboard;
+    return *primary;
+}
 
-bool SetClipboardText(const char* utf8, std::size_t length) {
+bool Store(Clipboard& c, const char* utf8, std::size_t length) {
     if (!utf8 && length) return false;
-    Clipboard& c = TheClipboard();
     std::lock_guard<std::mutex> g(c.lock);
     c.text.emplace(utf8 ? utf8 : "", length);
     return true;
 }
 
-bool GetClipboardText(std::string* out) {
+bool Load(Clipboard& c, std::string* out) {
     if (!out) return false;
-    Clipboard& c = TheClipboard();
     std::lock_guard<std::mutex> g(c.lock);
     out->clear();
     if (!c.text) return false;
     *out = *c.text;
     return true;
 }
+
+}  // namespace
+
+bool SetClipboardText(const char* utf8, std::size_t length) { return Store(TheClipboard(), utf8, length); }
+bool GetClipboardText(std::string* out) { return Load(TheClipboard(), out); }
+bool SetPrimaryText(const char* utf8, std::size_t length) { return Store(ThePrimarySelection(), utf8, length); }
+bool GetPrimaryText(std::string* out) { return Load(ThePrimarySelection(), out); }
 
 }  // namespace vcl::backends::headless

@@ -9,5 +9,7 @@ namespace vcl::backends::headless {
 
 bool SetClipboardText(const char* utf8, std::size_t length);
 bool GetClipboardText(std::string* out);
+bool SetPrimaryText(const char* utf8, std::size_t length);
+bool GetPrimaryText(std::string* out);
 
 }  // namespace vcl::backends::headless

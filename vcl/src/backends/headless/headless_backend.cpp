@@ -58,6 +58,8 @@ const Backend kHeadless = {
     .GrabPointer = common::NoGrab,
     .SetClipboardText = headless::SetClipboardText,
     .GetClipboardText = headless::GetClipboardText,
+    .SetPrimaryText = headless::SetPrimaryText,
+    .GetPrimaryText = headless::GetPrimaryText,
 };
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The CLIPBOARD selection: owning it, answering for it, and asking its owner.
+// The CLIPBOARD and PRIMARY selections: owning them, answering for them, and asking their owners.
 #include "backends/x11/clipboard.hpp"
 
 #include <X11/Xatom.h>
@@ -14,12 +14,22 @@ namespace {
 // program.
 constexpr std::chrono::milliseconds kAnswerWait{2000};
 
-struct ClipboardState {
-    std::mutex lock;
-    ::Window window = 0;  // the hidden window that owns the selection and receives answers
-    ::Atom clipboard = 0, targets = 0, utf8 = 0, text = 0, property = 0;
+// What this process offers as one selection.
+struct Offer {
+    ::Atom selection = 0;
     bool owned = false;
     std::string content;
+};
+
+struct ClipboardState {
+    std::mutex lock;
+    ::Window window = 0;  // the hidden window that owns the selections and receives answers
+    ::Atom targets = 0, utf8 = 0, text = 0, property = 0;
+    Offer clipboard, primary;
+
+    Offer* OfferFor(::Atom selection) {
+        return selection == clipboard.selection ? &clipboard : selection == primary.selection ? &primary : nullptr;
+    }
 };
 
 ClipboardState& State() {
@@ -32,7 +42,8 @@ bool Ready(const Connection& c, ClipboardState& s) {
     if (s.window) return true;
     s.window = XCreateSimpleWindow(c.x, c.root, -10, -10, 1, 1, 0, 0, 0);
     if (!s.window) return false;
-    s.clipboard = XInternAtom(c.x, "CLIPBOARD", False);
+    s.clipboard.selection = XInternAtom(c.x, "CLIPBOARD", False);
+    s.primary.selection = XA_PRIMARY;
     s.targets = XInternAtom(c.x, "TARGETS", False);
     s.utf8 = XInternAtom(c.x, "UTF8_STRING", False);
     s.text = XInternAtom(c.x, "TEXT", False);
@@ -50,7 +61,8 @@ void Answer(const Connection& c, ClipboardState& s, const XSelectionRequestEvent
     reply.time = r.time;
     // Old clients name no property: the answer goes to the one named after the target.
     reply.property = r.property != None ? r.property : r.target;
-    if (!s.owned || r.selection != s.clipboard) {
+    const Offer* offer = s.OfferFor(r.selection);
+    if (!offer || !offer->owned) {
         reply.property = None;
     } else if (r.target == s.targets) {
         const ::Atom offered[] = {s.targets, s.utf8, XA_STRING, s.text};
@@ -59,7 +71,8 @@ void Answer(const Connection& c, ClipboardState& s, const XSelectionRequestEvent
     } else if (r.target == s.utf8 || r.target == XA_STRING || r.target == s.text) {
         const ::Atom type = r.target == XA_STRING ? XA_STRING : s.utf8;
         XChangeProperty(c.x, r.requestor, reply.property, type, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(s.content.data()), static_cast<int>(s.content.size()));
+                        reinterpret_cast<const unsigned char*>(offer->content.data()),
+                        static_cast<int>(offer->content.size()));
     } else {
         reply.property = None;
     }
@@ -82,9 +95,9 @@ bool AwaitNotify(const Connection& c, ::Window window, XEvent& out) {
 }
 
 // Asks the owner for the selection as target; the text in out when it answered with some.
-bool Convert(const Connection& c, ClipboardState& s, ::Atom target, std::string* out) {
+bool Convert(const Connection& c, ClipboardState& s, ::Atom selection, ::Atom target, std::string* out) {
     XDeleteProperty(c.x, s.window, s.property);
-    XConvertSelection(c.x, s.clipboard, target, s.property, s.window, CurrentTime);
+    XConvertSelection(c.x, selection, target, s.property, s.window, CurrentTime);
     XFlush(c.x);
     XEvent event;
     if (!AwaitNotify(c, s.window, event) || event.xselection.property == None) return false;
@@ -101,35 +114,44 @@ bool Convert(const Connection& c, ClipboardState& s, ::Atom target, std::string*
     return text;
 }
 
-}  // namespace
-
-bool SetClipboardText(const char* utf8, std::size_t length) {
+// Makes this process the owner of one selection, offering the text.
+bool OfferText(Offer ClipboardState::*which, const char* utf8, std::size_t length) {
     const Connection* c = Open();
     if (!c || (!utf8 && length)) return false;
     ClipboardState& s = State();
     std::lock_guard<std::mutex> g(s.lock);
     if (!Ready(*c, s)) return false;
-    s.content.assign(utf8 ? utf8 : "", length);
-    XSetSelectionOwner(c->x, s.clipboard, s.window, CurrentTime);
-    s.owned = XGetSelectionOwner(c->x, s.clipboard) == s.window;
-    return s.owned;
+    Offer& offer = s.*which;
+    offer.content.assign(utf8 ? utf8 : "", length);
+    XSetSelectionOwner(c->x, offer.selection, s.window, CurrentTime);
+    offer.owned = XGetSelectionOwner(c->x, offer.selection) == s.window;
+    return offer.owned;
 }
 
-bool GetClipboardText(std::string* out) {
+// One selection's text: this process's own offer, or what its owner answers.
+bool TakeText(Offer ClipboardState::*which, std::string* out) {
     const Connection* c = Open();
     if (!c || !out) return false;
     out->clear();
     ClipboardState& s = State();
     std::lock_guard<std::mutex> g(s.lock);
     if (!Ready(*c, s)) return false;
-    const ::Window owner = XGetSelectionOwner(c->x, s.clipboard);
+    const Offer& offer = s.*which;
+    const ::Window owner = XGetSelectionOwner(c->x, offer.selection);
     if (owner == None) return false;
-    if (owner == s.window && s.owned) {
-        *out = s.content;
+    if (owner == s.window && offer.owned) {
+        *out = offer.content;
         return true;
     }
-    return Convert(*c, s, s.utf8, out) || Convert(*c, s, XA_STRING, out);
+    return Convert(*c, s, offer.selection, s.utf8, out) || Convert(*c, s, offer.selection, XA_STRING, out);
 }
+
+}  // namespace
+
+bool SetClipboardText(const char* utf8, std::size_t length) { return OfferText(&ClipboardState::clipboard, utf8, length); }
+bool GetClipboardText(std::string* out) { return TakeText(&ClipboardState::clipboard, out); }
+bool SetPrimaryText(const char* utf8, std::size_t length) { return OfferText(&ClipboardState::primary, utf8, length); }
+bool GetPrimaryText(std::string* out) { return TakeText(&ClipboardState::primary, out); }
 
 bool HandleSelectionEvent(const Connection& c, const XEvent& event) {
     if (event.type != SelectionRequest && event.type != SelectionClear) return false;
@@ -137,7 +159,7 @@ bool HandleSelectionEvent(const Connection& c, const XEvent& event) {
     std::lock_guard<std::mutex> g(s.lock);
     if (!s.window || event.xany.window != s.window) return false;
     if (event.type == SelectionClear) {
-        if (event.xselectionclear.selection == s.clipboard) s.owned = false;
+        if (Offer* offer = s.OfferFor(event.xselectionclear.selection)) offer->owned = false;
     } else {
         Answer(c, s, event.xselectionrequest);
     }

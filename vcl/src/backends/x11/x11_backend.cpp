@@ -82,6 +82,8 @@ constexpr Backend kX11 = {
     .GrabPointer = x11::GrabPointer,
     .SetClipboardText = x11::SetClipboardText,
     .GetClipboardText = x11::GetClipboardText,
+    .SetPrimaryText = x11::SetPrimaryText,
+    .GetPrimaryText = x11::GetPrimaryText,
 };
 
 int GlxFormatCount() { return static_cast<int>(x11::GlxFormats().size()); }
