@@ -49,6 +49,7 @@ public:
         DefineMethod("PrintButtonClick", &TViewerForm::PrintButtonClick);
         DefineMethod("AnimateBoxClick", &TViewerForm::AnimateBoxClick);
         DefineMethod("FrameRateTimerTimer", &TViewerForm::FrameRateTimerTimer);
+        DefineMethod("ToolRowResize", &TViewerForm::ToolRowResize);
         DefineMethod("ModelMenuPopup", &TViewerForm::ModelMenuPopup);
         DefineMethod("ResetItemClick", &TViewerForm::ResetItemClick);
         DefineMethod("AnimateItemClick", &TViewerForm::AnimateItemClick);
@@ -65,7 +66,7 @@ private:
     TOpenGL* Model;
     TTimer* Animation;
     TCheckBox* AnimateBox;
-    TLabel* FrameRate;
+    TLabel* FrameRate = nullptr;
     TMenuItem* AnimateItem;
     int framesCounted = 0;  // frames at the last frame-rate update
 
@@ -172,6 +173,13 @@ private:
         spin = 0.0f;
         distance = 4.0f;
         Model->Invalidate();
+    }
+
+    // The frame rate keeps to the tool row's right edge as the window is resized.
+    void ToolRowResize(TObject* Sender) {
+        if (!FrameRate) return;  // the form file is still being read
+        auto* row = static_cast<TPanel*>(Sender);
+        FrameRate->SetLeft(row->Width() - FrameRate->Width() - 10);
     }
 
     // Once a second: the frames drawn since the last time.

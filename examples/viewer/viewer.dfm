@@ -16,6 +16,7 @@ object ViewerForm: TViewerForm
     Height = 33
     Align = alTop
     ShowHint = True
+    OnResize = ToolRowResize
     object SaveButton: TButton
       Left = 6
       Top = 4
