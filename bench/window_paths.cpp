@@ -68,7 +68,8 @@ constexpr std::array<Row, 6> kRows{{
     {"Lumivane x11, EGL", "window_paths_lumivane", nullptr, "x11", "egl", true, 3},
 }};
 
-// Frames of each kind in one turn: a few tenths of a second for the slowest row at 1920 x 1080.
+// Frames of each kind in one turn (and 50 ms of each at least): a few tenths of a second for the
+// slowest row at 1920 x 1080.
 constexpr int kClears = 24, kScenes = 16, kCaptures = 8;
 // A turn that has not answered by then is taken for a hung row.
 constexpr int kTurnTimeoutMs = 120000;
@@ -283,8 +284,8 @@ int main(int argc, char** argv) {
     const double loadAfter = LoadAverage();
     for (auto& p : processes) p.reset();
 
-    std::printf("\nMedians of %d rounds; a turn is %d clears, %d scenes and %d captures of each row, the rows taking "
-                "turns. × raw: a frame's (or capture's) time over its raw baseline's, below 1 is faster. "
+    std::printf("\nMedians of %d rounds; a turn is %d clears, %d scenes and %d captures (and 50 ms of each at least) "
+                "of each row, the rows taking turns. × raw: a frame's (or capture's) time over its raw baseline's, below 1 is faster. "
                 "Load average %.2f before, %.2f after.\n",
                 rounds, kClears, kScenes, kCaptures, loadBefore, loadAfter);
     for (const auto& [size, table] : tables) PrintTable(size.first, size.second, table);

@@ -2,8 +2,9 @@
 // the control is chosen once per process, and a raw GLX window beside a control on EGL does not
 // survive in one). The parent sends one line per turn on standard input,
 //     W H CLEARS SCENES CAPTURES
-// and the child makes a surface of W x H, does the three kinds of frame that many times each
-// (after two that are not counted: they pay for what making the surface left to do), takes the
+// and the child makes a surface of W x H, does the three kinds of frame that many times each, and
+// for 50 ms at least (so that the fastest rows' figures stand above the scheduler's grain), after
+// two of each that are not counted (they pay for what making the surface left to do), takes the
 // surface away again and answers on its standard output
 //     ok CLEAR_MS SCENE_MS CAPTURE_MS        milliseconds per frame of each kind
 //     skip REASON                            the row cannot run at this size here
@@ -33,13 +34,18 @@ public:
 template <class Frame>
 double MillisecondsPerFrame(int count, Frame&& frame) {
     using Clock = std::chrono::steady_clock;
+    constexpr auto kLeast = std::chrono::milliseconds(50);
     frame();
     frame();
     glFinish();
     const auto start = Clock::now();
-    for (int i = 0; i < count; ++i) frame();
+    int frames = 0;
+    while (frames < count || Clock::now() - start < kLeast) {
+        frame();
+        ++frames;
+    }
     glFinish();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / (count > 0 ? count : 1);
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / frames;
 }
 
 // Serves turns until the parent closes standard input. open(w, h, why) makes the surface, or
