@@ -247,7 +247,11 @@ void PrintTable(int w, int h, const Table& table) {
         if (const int b = kRows[i].baseline; b >= 0 && !table[b].clearMs.empty())
             ratios = Ratio(clear, paired::Median(table[b].clearMs)) + " | " + Ratio(scene, paired::Median(table[b].sceneMs)) +
                      " | " + Ratio(capture, paired::Median(table[b].captureMs)) + " |";
-        std::printf("| %s | %.0f | %.0f | %.3g | %s\n", kRows[i].name, 1000.0 / clear, 1000.0 / scene, capture,
+        // A row that stopped part of the way says after how many rounds, and why.
+        const std::string name = row.skipped.empty() ? kRows[i].name
+                                                     : std::string(kRows[i].name) + " (" + std::to_string(row.clearMs.size()) +
+                                                           " rounds, then: " + row.skipped + ")";
+        std::printf("| %s | %.0f | %.0f | %.3g | %s\n", name.c_str(), 1000.0 / clear, 1000.0 / scene, capture,
                     ratios.c_str());
     }
 }
