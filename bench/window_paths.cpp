@@ -1,0 +1,297 @@
+// Six ways of putting frames on a screen, in one interleaved run, printed last as a Markdown table
+// per size (1920 x 1080, 640 x 480) with each control row's ratio to its raw baseline:
+//   raw EGL pbuffer (headless)   EGL on Mesa's surfaceless platform, presented as the headless
+//                                backend presents (window_paths/raw_pbuffer.cpp)
+//   Lumivane headless            a TOpenGL with LUMIVANE_BACKEND=headless         vs the row above
+//   raw GLX window               a GLX window on $DISPLAY (window_paths/raw_window.cpp)
+//   raw EGL window               an EGL window on $DISPLAY (the same program)
+//   Lumivane x11, GLX            a TOpenGL with LUMIVANE_X11_GL=glx               vs raw GLX window
+//   Lumivane x11, EGL            a TOpenGL with LUMIVANE_X11_GL=egl               vs raw EGL window
+// Columns: clear + present (frames per second), the small scene (a lit torus of 576 triangles from
+// vertex arrays, the same GL calls in every row: window_paths/frame_work.hpp; frames per second),
+// and a capture (milliseconds: for raw rows a clear, present and glReadPixels of the surface's
+// buffer, for the control's rows GetOpenGLBmp).
+//
+// The GL path of the control is chosen once per process, so every row runs in a program of its
+// own, started once and then given turns (window_paths/turns.hpp): each round gives every row one
+// turn, the first row of the round moving on by one each round; figures are the medians over the
+// rounds. A turn makes its surface and takes it away again, so that during a turn no other
+// window is mapped. The raw windows sit beside the control's place, so 1920 x 1080 needs a screen
+// of 3840 x 1080 or more (Xvfb -screen 0 3840x1200x24); a size the screen cannot hold, and every X
+// row without DISPLAY, is reported as skipped, with the reason.
+//   bench_window_paths [--rounds=N] [benchmark flags]     24 rounds unless told
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "paired_timing.hpp"
+#include "ratio_reporter.hpp"
+
+extern char** environ;
+
+namespace {
+
+struct Row {
+    const char* name;
+    const char* program;   // built beside this one
+    const char* argument;  // or null
+    const char* backend;   // LUMIVANE_BACKEND for it, or null
+    const char* glPath;    // LUMIVANE_X11_GL for it, or null
+    bool window;           // on the X server of $DISPLAY
+    int baseline;          // the raw row it is measured against, or -1 for a raw row
+};
+
+// Every raw row comes before the control's rows that it is the baseline of: the first round then
+// learns that a baseline cannot run before it turns to the rows measured against it.
+constexpr std::array<Row, 6> kRows{{
+    {"raw EGL pbuffer (headless)", "window_paths_raw_pbuffer", nullptr, nullptr, nullptr, false, -1},
+    {"Lumivane headless", "window_paths_lumivane", nullptr, "headless", nullptr, false, 0},
+    {"raw GLX window", "window_paths_raw_window", "glx", nullptr, nullptr, true, -1},
+    {"raw EGL window", "window_paths_raw_window", "egl", nullptr, nullptr, true, -1},
+    {"Lumivane x11, GLX", "window_paths_lumivane", nullptr, "x11", "glx", true, 2},
+    {"Lumivane x11, EGL", "window_paths_lumivane", nullptr, "x11", "egl", true, 3},
+}};
+
+// Frames of each kind in one turn (and 50 ms of each at least): a few tenths of a second for the
+// slowest row at 1920 x 1080.
+constexpr int kClears = 24, kScenes = 16, kCaptures = 8;
+// A turn that has not answered by then is taken for a hung row.
+constexpr int kTurnTimeoutMs = 120000;
+
+struct Figures {
+    double clearMs = 0, sceneMs = 0, captureMs = 0;
+};
+
+// One row's program, started once and given turns over a pipe each way.
+class RowProcess {
+public:
+    bool Start(const Row& row, std::string& why) {
+        // Close-on-exec, so that no other row's program holds this one's input open.
+        int commands[2], answers[2];
+        if (pipe2(commands, O_CLOEXEC) != 0 || pipe2(answers, O_CLOEXEC) != 0) {
+            why = std::string("pipe: ") + std::strerror(errno);
+            return false;
+        }
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e;
+            if (entry.rfind("LUMIVANE_BACKEND=", 0) != 0 && entry.rfind("LUMIVANE_X11_GL=", 0) != 0) env.push_back(entry);
+        }
+        if (row.backend) env.push_back(std::string("LUMIVANE_BACKEND=") + row.backend);
+        if (row.glPath) env.push_back(std::string("LUMIVANE_X11_GL=") + row.glPath);
+        std::vector<char*> envp;
+        for (std::string& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string path = std::string(LUMIVANE_BENCH_DIR) + "/" + row.program;
+        std::string argument = row.argument ? row.argument : "";
+        char* argv[] = {path.data(), row.argument ? argument.data() : nullptr, nullptr};
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(commands[0], STDIN_FILENO);
+            dup2(answers[1], STDOUT_FILENO);
+            for (int fd : {commands[0], commands[1], answers[0], answers[1]}) close(fd);
+            execve(argv[0], argv, envp.data());
+            _exit(127);
+        }
+        close(commands[0]);
+        close(answers[1]);
+        to_ = fdopen(commands[1], "w");
+        from_ = answers[0];
+        if (pid_ < 0 || !to_) {
+            why = std::string("cannot start ") + path + ": " + std::strerror(errno);
+            return false;
+        }
+        return true;
+    }
+
+    // One turn at w x h; false with why when the row cannot run it.
+    bool Turn(int w, int h, Figures& f, std::string& why) {
+        std::fprintf(to_, "%d %d %d %d %d\n", w, h, kClears, kScenes, kCaptures);
+        if (std::fflush(to_) != 0) return Ended(why);
+        std::string line;
+        for (char c = 0; c != '\n';) {
+            pollfd p{from_, POLLIN, 0};
+            if (poll(&p, 1, kTurnTimeoutMs) != 1) {
+                kill(pid_, SIGKILL);
+                why = "no answer in " + std::to_string(kTurnTimeoutMs / 1000) + " s";
+                return false;
+            }
+            if (read(from_, &c, 1) != 1) return Ended(why);
+            line += c;
+        }
+        if (std::sscanf(line.c_str(), "ok %lf %lf %lf", &f.clearMs, &f.sceneMs, &f.captureMs) == 3) return true;
+        why = line.rfind("skip ", 0) == 0 ? line.substr(5, line.size() - 6) : "unreadable answer: " + line;
+        return false;
+    }
+
+    // End of input ends the program; its status is collected here.
+    ~RowProcess() {
+        if (to_) std::fclose(to_);
+        if (from_ >= 0) close(from_);
+        if (pid_ > 0) waitpid(pid_, nullptr, 0);
+    }
+
+private:
+    bool Ended(std::string& why) {
+        int status = 0;
+        if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_) {
+            pid_ = -1;
+            why = WIFSIGNALED(status) ? std::string("its program died of ") + strsignal(WTERMSIG(status))
+                                      : "its program ended with status " + std::to_string(WEXITSTATUS(status));
+        } else {
+            why = "its program is gone";
+        }
+        return false;
+    }
+
+    pid_t pid_ = -1;
+    FILE* to_ = nullptr;
+    int from_ = -1;
+};
+
+// Each row's figures of every round at one size, or why it has none.
+struct RowFigures {
+    std::vector<double> clearMs, sceneMs, captureMs;
+    std::string skipped;
+};
+using Table = std::array<RowFigures, kRows.size()>;
+
+std::array<std::unique_ptr<RowProcess>, kRows.size()> processes;
+std::array<std::string, kRows.size()> notStarted;
+std::map<std::pair<int, int>, Table, std::greater<>> tables;  // the larger size first
+
+void StartRows() {
+    const bool display = std::getenv("DISPLAY") && *std::getenv("DISPLAY");
+    for (std::size_t i = 0; i < kRows.size(); ++i) {
+#ifndef LUMIVANE_WINDOW_PATHS_X11
+        if (kRows[i].window) {
+            notStarted[i] = "this build has no X11";
+            continue;
+        }
+#endif
+        if (kRows[i].window && !display) {
+            notStarted[i] = "no DISPLAY";
+            continue;
+        }
+        auto process = std::make_unique<RowProcess>();
+        if (process->Start(kRows[i], notStarted[i])) processes[i] = std::move(process);
+    }
+}
+
+void Rounds(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    Table& table = tables[{w, h}];
+    for (std::size_t i = 0; i < kRows.size(); ++i)
+        if (!processes[i]) table[i].skipped = notStarted[i];
+    std::size_t first = 0;
+    for (auto _ : state) {
+        for (std::size_t k = 0; k < kRows.size(); ++k) {
+            const std::size_t i = (first + k) % kRows.size();
+            RowFigures& row = table[i];
+            if (!row.skipped.empty()) continue;
+            if (kRows[i].baseline >= 0 && !table[kRows[i].baseline].skipped.empty()) {
+                row.skipped = std::string("its baseline (") + kRows[kRows[i].baseline].name + ") was skipped";
+                continue;
+            }
+            Figures f;
+            if (!processes[i]->Turn(w, h, f, row.skipped)) continue;
+            row.clearMs.push_back(f.clearMs);
+            row.sceneMs.push_back(f.sceneMs);
+            row.captureMs.push_back(f.captureMs);
+        }
+        first = (first + 1) % kRows.size();
+    }
+}
+
+double LoadAverage() {
+    double load = 0;
+    std::ifstream("/proc/loadavg") >> load;
+    return load;
+}
+
+std::string Ratio(double path, double raw) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", path / raw);
+    return raw > 0 && path > 0 ? text : "";
+}
+
+void PrintTable(int w, int h, const Table& table) {
+    std::printf("\n| %d × %d | clear + present (fps) | small scene (fps) | capture (ms) | × raw: clear | × raw: scene | "
+                "× raw: capture |\n|---|---|---|---|---|---|---|\n",
+                w, h);
+    for (std::size_t i = 0; i < kRows.size(); ++i) {
+        const RowFigures& row = table[i];
+        if (row.clearMs.empty()) {
+            std::printf("| %s | skipped: %s | | | | | |\n", kRows[i].name, row.skipped.empty() ? "no rounds" : row.skipped.c_str());
+            continue;
+        }
+        const double clear = paired::Median(row.clearMs), scene = paired::Median(row.sceneMs),
+                     capture = paired::Median(row.captureMs);
+        std::string ratios = "| | |";
+        if (const int b = kRows[i].baseline; b >= 0 && !table[b].clearMs.empty())
+            ratios = Ratio(clear, paired::Median(table[b].clearMs)) + " | " + Ratio(scene, paired::Median(table[b].sceneMs)) +
+                     " | " + Ratio(capture, paired::Median(table[b].captureMs)) + " |";
+        // A row that stopped part of the way says after how many rounds, and why.
+        const std::string name = row.skipped.empty() ? kRows[i].name
+                                                     : std::string(kRows[i].name) + " (" + std::to_string(row.clearMs.size()) +
+                                                           " rounds, then: " + row.skipped + ")";
+        std::printf("| %s | %.0f | %.0f | %.3g | %s\n", name.c_str(), 1000.0 / clear, 1000.0 / scene, capture,
+                    ratios.c_str());
+    }
+}
+
+// --rounds=N, taken out of the arguments before the benchmark library reads them.
+int TakeRounds(std::vector<char*>& args) {
+    int rounds = 24;
+    for (auto a = args.begin(); a != args.end();) {
+        if (*a && std::strncmp(*a, "--rounds=", 9) == 0) {
+            rounds = std::max(1, std::atoi(*a + 9));
+            a = args.erase(a);
+        } else {
+            ++a;
+        }
+    }
+    return rounds;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::signal(SIGPIPE, SIG_IGN);  // a row's program that died is reported, not fatal
+    std::vector<char*> args(argv, argv + argc);
+    const int rounds = TakeRounds(args);
+    args.push_back(nullptr);
+    int count = static_cast<int>(args.size()) - 1;
+    benchmark::Initialize(&count, args.data());
+    for (const auto& [w, h] : {std::pair{1920, 1080}, {640, 480}})
+        benchmark::RegisterBenchmark("Rounds", Rounds)->Args({w, h})->Iterations(rounds)->UseRealTime()->Unit(benchmark::kSecond);
+    StartRows();
+    const double loadBefore = LoadAverage();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double loadAfter = LoadAverage();
+    for (auto& p : processes) p.reset();
+
+    std::printf("\nMedians of %d rounds; a turn is %d clears, %d scenes and %d captures (and 50 ms of each at least) "
+                "of each row, the rows taking turns. × raw: a frame's (or capture's) time over its raw baseline's, below 1 is faster. "
+                "Load average %.2f before, %.2f after.\n",
+                rounds, kClears, kScenes, kCaptures, loadBefore, loadAfter);
+    for (const auto& [size, table] : tables) PrintTable(size.first, size.second, table);
+    return 0;
+}
