@@ -47,6 +47,7 @@ public:
     void Clear() override { Paint(false); }
     void Scene() override { Paint(true); }
     void Capture() override {
+        scene_ = false;  // the capture's paint is a clear, as the raw rows' is
         std::unique_ptr<TBitmap> bmp(gl_->GetOpenGLBmp());
         Application->ProcessMessages();
     }
