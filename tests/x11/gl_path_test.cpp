@@ -1,7 +1,7 @@
-// The x11 backend's GL path: chosen once at start-up, GLX unless EGL is asked for, forced with
-// LUMIVANE_X11_GL, reported in one line under LUMIVANE_DEBUG=1, and a value that names no path
-// refused with a message that says what is accepted. Each case runs in a fresh process (the
-// choice is made once per process).
+// The x11 backend's GL path: chosen once at start-up, GLX unless EGL is asked for (in a program
+// that links VCL35 before libX11, as this one does), forced with LUMIVANE_X11_GL, reported in one
+// line under LUMIVANE_DEBUG=1, and a value that names no path refused with a message that says
+// what is accepted. Each case runs in a fresh process (the choice is made once per process).
 #include <gtest/gtest.h>
 
 #include <cstdio>
