@@ -1,13 +1,14 @@
 // The x11 backend's table of operations, one for each GL path.
 //
 // One Xlib connection to $DISPLAY for the process (XInitThreads first), and OpenGL on it through
-// GLX or through EGL (eglGetPlatformDisplayEXT(EGL_PLATFORM_X11_EXT, display)), chosen once when
-// the display opens (gl_path.hpp); rendering is desktop OpenGL in a compatibility-profile context,
+// GLX (first) or through EGL (eglGetPlatformDisplayEXT(EGL_PLATFORM_X11_EXT, display)), chosen once
+// when the display opens (gl_path.hpp); rendering is desktop OpenGL in a compatibility-profile context,
 // as in the headless backend. The two tables share everything but the pixel formats, the window
 // drawables, the contexts and presentation. The files beside this one:
 //   x_connection      the connection, the GL path, the EGL display, X errors that never exit the
 //                     process, and the loss of the server, after which nothing reaches Xlib or GL
 //   gl_path           the choice between GLX and EGL, LUMIVANE_X11_GL and its log line
+//   geometry_guard    VCL35's XGetGeometry, a defined size for Mesa's GLX when the server has gone
 //   pixel_formats     the Win32 formats of the window configs of the default visual (EGL)
 //   glx_formats       ... of its GLX FBConfigs
 //   glx_surface, glx_context, glx_frame, glx_reader, glx_entries

@@ -19,6 +19,7 @@
 #include "backends/egl/egl_display.hpp"
 #include "backends/egl/egl_error.hpp"
 #include "backends/egl/egl_start.hpp"
+#include "backends/x11/geometry_guard.hpp"
 
 namespace vcl::backends::x11 {
 namespace {
@@ -164,13 +165,23 @@ void OpenOnce() {
     g_previousIOHandler = XSetIOErrorHandler(HandleIOError);
     XSetIOErrorExitHandler(x, KeepRunningAfterIOError, nullptr);
     const GlPathRequest request = ReadGlPathRequest(std::getenv("LUMIVANE_X11_GL"));
-    if (request.egl) {
+    const bool glxGuarded = GlxGuardInEffect();
+    const auto tryGlx = [&] {
+        if (request.glx && GlxAvailable(x, DefaultScreen(x))) g_connection.glPath = GlPath::Glx;
+    };
+    const auto tryEgl = [&] {
+        if (!request.egl) return;
         g_connection.egl = StartEglOn(x);
         if (g_connection.egl != EGL_NO_DISPLAY) g_connection.glPath = GlPath::Egl;
+    };
+    if (GlxFirst(request, glxGuarded)) {
+        tryGlx();
+        if (g_connection.glPath == GlPath::Missing) tryEgl();
+    } else {
+        tryEgl();
+        if (g_connection.glPath == GlPath::Missing) tryGlx();
     }
-    if (g_connection.glPath == GlPath::Missing && request.glx && GlxAvailable(x, DefaultScreen(x)))
-        g_connection.glPath = GlPath::Glx;
-    LogGlPath(g_connection.glPath, request, g_displayName);
+    LogGlPath(g_connection.glPath, request, glxGuarded, g_displayName);
     if (g_connection.glPath == GlPath::Missing) {
         if (!request.forced) {  // no OpenGL for windows here (g_openFailure says why)
             XCloseDisplay(x);
