@@ -82,6 +82,9 @@ bool MakeCurrent(const ContextPlatform& platform, Surface* surface, Context* con
     if (t_binding.surface != w) Leave(platform, d);
     if (!eglMakeCurrent(d, draw, draw, c->egl)) return Failed("eglMakeCurrent");
     t_binding = {w->serial, w, c};
+    const bool first = !c->everBound;
+    c->everBound = true;
+    if (platform.bound) platform.bound(d, *w, *c, first);
     return true;
 }
 

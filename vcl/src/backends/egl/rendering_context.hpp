@@ -20,6 +20,8 @@ struct RenderingContext : Context {
     // EGL_NO_CONTEXT unless the platform asked for one.
     EGLContext carrier = EGL_NO_CONTEXT;
     const Format* format = nullptr;
+    // Whether the context has been current: until then its state is GL's initial one.
+    bool everBound = false;
 };
 
 // What a backend tells the shared context operations about its windows.
@@ -36,6 +38,9 @@ struct ContextPlatform {
     // Called before the calling thread's binding leaves the window it has (null when it has none),
     // to finish what that window needs; null: nothing to do.
     void (*leaving)(EGLDisplay display, WindowCore* window);
+    // Called once context is current on the window's draw surface; first: for the first time, so
+    // that its state is still GL's initial one. Null: nothing to do.
+    void (*bound)(EGLDisplay display, WindowCore& window, RenderingContext& context, bool first);
 };
 
 // The operations, for the surface's pixel format (null when it has none or on failure).

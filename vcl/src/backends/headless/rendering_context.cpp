@@ -14,6 +14,27 @@ GLbitfield CarriedBuffers(const Format& f) {
     return f.doubleBuffered ? AncillaryBuffers(f.pfd.cDepthBits, f.pfd.cStencilBits) : 0;
 }
 
+// Once a context is current on the window's back pbuffer: fresh pbuffers are cleared, by the
+// context itself when it is new (GL's initial state clears to black and nothing of the program's
+// is changed; the front one is bound for its clear and the back one again), else by the reader.
+void ClearFreshOnBinding(EGLDisplay d, egl::WindowCore& window, egl::RenderingContext& context, bool first) {
+    auto& s = static_cast<WindowSurface&>(window);
+    if (!s.backFresh && !s.frontFresh) return;
+    if (!first) {
+        ClearFreshPbuffers(s);
+        return;
+    }
+    if (s.backFresh) glClear(GL_COLOR_BUFFER_BIT);
+    s.backFresh = false;
+    if (s.front == s.back) s.frontFresh = false;
+    if (s.frontFresh && eglMakeCurrent(d, s.front, s.front, context.egl)) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        s.frontFresh = false;
+    }
+    if (!eglMakeCurrent(d, s.back, s.back, context.egl)) egl::Failed("eglMakeCurrent");
+    if (s.frontFresh) ClearFreshPbuffers(s);
+}
+
 // A context renders into the back pbuffer; a double-buffered format with depth or stencil bits
 // needs a carrier to take them across each swap (presentation.hpp).
 const egl::ContextPlatform kPbuffers = {
@@ -22,6 +43,7 @@ const egl::ContextPlatform kPbuffers = {
     .wantsCarrier = [](const Format& f) { return CarriedBuffers(f) != 0; },
     .noDisplay = [] { egl::NotStarted(); },
     .leaving = nullptr,
+    .bound = ClearFreshOnBinding,
 };
 
 }  // namespace
@@ -38,6 +60,8 @@ bool SwapBuffers(Surface* surface) {
         if (here) glFlush();
         return true;
     }
+    // What is exchanged is black before it can show.
+    if (!ClearFreshPbuffers(*s)) return false;
     const GLbitfield carried = CarriedBuffers(*s->format);
     const egl::RenderingContext* bound = egl::CurrentBinding().context;
     if (here && (carried == 0 || bound->carrier != EGL_NO_CONTEXT)) {

@@ -56,6 +56,7 @@ const egl::ContextPlatform kWindows = {
     .wantsCarrier = nullptr,
     .noDisplay = [] { Unavailable(); },
     .leaving = LeaveBinding,
+    .bound = nullptr,
 };
 
 }  // namespace
