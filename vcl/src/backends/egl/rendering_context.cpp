@@ -27,18 +27,8 @@ Context* CreateContext(const ContextPlatform& platform, Surface* surface) {
         Failed("eglCreateContext");
         return nullptr;
     }
-    EGLContext carrier = EGL_NO_CONTEXT;
-    if (platform.wantsCarrier && platform.wantsCarrier(*w->format)) {
-        carrier = CreateCompatibilityContext(d, w->format->config);
-        if (carrier == EGL_NO_CONTEXT) {
-            Failed("eglCreateContext");
-            eglDestroyContext(d, egl);
-            return nullptr;
-        }
-    }
     auto* c = new RenderingContext;
     c->egl = egl;
-    c->carrier = carrier;
     c->format = w->format;
     return c;
 }
@@ -58,7 +48,6 @@ void DeleteContext(const ContextPlatform& platform, Context* context) {
         t_binding = {};
     }
     eglDestroyContext(d, c->egl);
-    if (c->carrier != EGL_NO_CONTEXT) eglDestroyContext(d, c->carrier);
     delete c;
 }
 

@@ -35,12 +35,11 @@ void ClearFreshOnBinding(EGLDisplay d, egl::WindowCore& window, egl::RenderingCo
     if (s.frontFresh) ClearFreshPbuffers(s);
 }
 
-// A context renders into the back pbuffer; a double-buffered format with depth or stencil bits
-// needs a carrier to take them across each swap (presentation.hpp).
+// A context renders into the back pbuffer, and takes depth and stencil across each swap itself
+// (presentation.hpp).
 const egl::ContextPlatform kPbuffers = {
     .display = Display,
     .drawSurface = [](const egl::WindowCore& w) { return static_cast<const WindowSurface&>(w).back; },
-    .wantsCarrier = [](const Format& f) { return CarriedBuffers(f) != 0; },
     .noDisplay = [] { egl::NotStarted(); },
     .leaving = nullptr,
     .bound = ClearFreshOnBinding,
@@ -63,17 +62,10 @@ bool SwapBuffers(Surface* surface) {
     // What is exchanged is black before it can show.
     if (!ClearFreshPbuffers(*s)) return false;
     const GLbitfield carried = CarriedBuffers(*s->format);
-    const egl::RenderingContext* bound = egl::CurrentBinding().context;
-    if (here && (carried == 0 || bound->carrier != EGL_NO_CONTEXT)) {
-        const AncillaryCarry carry{bound->carrier, carried, s->width, s->height};
-        return PresentExchange(Display(), bound->egl, carry, s->back, s->front) || egl::Failed("eglMakeCurrent");
-    }
     if (here) {
-        // A context made for the single-buffered format of the same config has no carrier of its
-        // own: the exchange, then the copy through a reader context.
-        if (!PresentExchange(Display(), bound->egl, AncillaryCarry{}, s->back, s->front))
-            return egl::Failed("eglMakeCurrent");
-        return CopyAncillary(s->front, s->back, s->format->config, carried, s->width, s->height);
+        const AncillaryCarry carry{carried, s->width, s->height};
+        return PresentExchange(Display(), egl::CurrentBinding().context->egl, carry, s->back, s->front) ||
+               egl::Failed("eglMakeCurrent");
     }
     // Nobody renders into it on this thread: there is nothing to flush, only the exchange, and the
     // depth and stencil go along through a reader context.
