@@ -59,17 +59,14 @@ struct RawEgl {
         back = eglCreatePbufferSurface(display, config, size);
         front = eglCreatePbufferSurface(display, config, size);
         context = eglCreateContext(display, config, EGL_NO_CONTEXT, nullptr);
-        carry = {eglCreateContext(display, config, EGL_NO_CONTEXT, nullptr),
-                 vcl::backends::headless::AncillaryBuffers(24, 8), w, h};
-        return context != EGL_NO_CONTEXT && carry.carrier != EGL_NO_CONTEXT &&
-               eglMakeCurrent(display, back, back, context);
+        carry = {vcl::backends::headless::AncillaryBuffers(24, 8), w, h};
+        return context != EGL_NO_CONTEXT && eglMakeCurrent(display, back, back, context);
     }
     void Close() {
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroySurface(display, back);
         eglDestroySurface(display, front);
         eglDestroyContext(display, context);
-        eglDestroyContext(display, carry.carrier);
     }
 };
 

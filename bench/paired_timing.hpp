@@ -22,17 +22,15 @@ inline double Median(std::vector<double> v) {
 }
 
 // Each iteration of state is one turn of each (the order flipping every iteration), runsPerTurn
-// runs long. Reports, as counters, the median milliseconds of a run of each ("path_ms", "raw_ms")
-// and their ratio ("ratio").
+// runs long; path and baseline return how many milliseconds their run took by their own clock
+// (for runs that end with work of their own that must not count). Reports, as counters, the
+// median milliseconds of a run of each ("path_ms", "raw_ms") and their ratio ("ratio").
 template <class Path, class Baseline>
-void Run(benchmark::State& state, int runsPerTurn, Path&& path, Baseline&& baseline) {
-    using Clock = std::chrono::steady_clock;
+void RunSelfTimed(benchmark::State& state, int runsPerTurn, Path&& path, Baseline&& baseline) {
     std::vector<double> pathMs, rawMs;
     auto turn = [runsPerTurn](auto& f, std::vector<double>& times) {
         for (int i = 0; i < runsPerTurn; ++i) {
-            auto start = Clock::now();
-            f();
-            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            const double ms = f();
             if (i > 0) times.push_back(ms);
         }
     };
@@ -51,6 +49,20 @@ void Run(benchmark::State& state, int runsPerTurn, Path&& path, Baseline&& basel
     state.counters["path_ms"] = p;
     state.counters["raw_ms"] = r;
     state.counters["ratio"] = r > 0 ? p / r : 0;
+}
+
+// The same for runs timed whole, from their call to their return.
+template <class Path, class Baseline>
+void Run(benchmark::State& state, int runsPerTurn, Path&& path, Baseline&& baseline) {
+    auto timed = [](auto& f) {
+        return [&f] {
+            using Clock = std::chrono::steady_clock;
+            const auto start = Clock::now();
+            f();
+            return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        };
+    };
+    RunSelfTimed(state, runsPerTurn, timed(path), timed(baseline));
 }
 
 }  // namespace paired

@@ -2,7 +2,9 @@
 // paint, whatever the presentation did with the colour in between. Each paint reads both buffers
 // before it writes anything and then writes values of its own, different in each half of the
 // control and different from every earlier paint, so a buffer that comes back from an older paint
-// (or cleared, or from the other half) shows.
+// (or cleared, or from the other half) shows. A paint may also end with a scissor box of its own
+// still on (a one-pixel box in a corner): the buffers still come back whole, and the box is still
+// on at the next paint.
 #include "paint_fixture.hpp"
 
 #include <cmath>
@@ -42,12 +44,20 @@ void WriteAncillary(int x, int w, int h, double depth, int stencil) {
 
 struct PaintRecord {
     Ancillary foundLeft, foundRight, leftLeft, leftRight;
+    bool foundScissored = false;
 };
 
-class DepthAndStencil : public PaintTest, public ::testing::WithParamInterface<bool> {};
+struct Painting {
+    const char* name;
+    bool doubleBuffered;
+    bool leavesScissorOn;
+};
+void PrintTo(const Painting& p, std::ostream* os) { *os << p.name; }
+
+class DepthAndStencil : public PaintTest, public ::testing::WithParamInterface<Painting> {};
 
 TEST_P(DepthAndStencil, SurviveFromOnePaintToTheNext) {
-    const bool doubleBuffered = GetParam();
+    const bool doubleBuffered = GetParam().doubleBuffered, leavesScissorOn = GetParam().leavesScissorOn;
     TGLFlags flags = gl->GLFlags();
     if (doubleBuffered)
         flags << f_DOUBLEBUFFER;
@@ -57,16 +67,22 @@ TEST_P(DepthAndStencil, SurviveFromOnePaintToTheNext) {
     gl->SetGLDepthBits(24);  // the request always asks for 8 stencil bits
 
     std::vector<PaintRecord> paints;
-    gl->SetOnGLPaint([&paints](TObject* sender) {
+    gl->SetOnGLPaint([&paints, leavesScissorOn](TObject* sender) {
         auto* g = static_cast<TOpenGL*>(sender);
         const int w = g->Width(), h = g->Height(), k = static_cast<int>(paints.size()) + 1;
         PaintRecord r;
+        r.foundScissored = glIsEnabled(GL_SCISSOR_TEST);
+        glDisable(GL_SCISSOR_TEST);
         r.foundLeft = ReadAncillary(5, 5);
         r.foundRight = ReadAncillary(w - 5, h - 5);
         WriteAncillary(0, w / 2, h, k / 16.0, 10 + k);
         WriteAncillary(w / 2, w - w / 2, h, 1.0 - k / 16.0, 100 + k);
         r.leftLeft = ReadAncillary(5, 5);
         r.leftRight = ReadAncillary(w - 5, h - 5);
+        if (leavesScissorOn) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, 0, 1, 1);
+        }
         paints.push_back(r);
     });
     Show();
@@ -91,10 +107,15 @@ TEST_P(DepthAndStencil, SurviveFromOnePaintToTheNext) {
         // ... and the next paint finds exactly that.
         EXPECT_EQ(paints[k].foundLeft, before.leftLeft);
         EXPECT_EQ(paints[k].foundRight, before.leftRight);
+        EXPECT_EQ(paints[k].foundScissored, leavesScissorOn);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Buffering, DepthAndStencil, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "DoubleBuffered" : "SingleBuffered"; });
+INSTANTIATE_TEST_SUITE_P(Buffering, DepthAndStencil,
+                         ::testing::Values(Painting{"DoubleBuffered", true, false},
+                                           Painting{"SingleBuffered", false, false},
+                                           Painting{"DoubleBufferedScissorLeftOn", true, true},
+                                           Painting{"SingleBufferedScissorLeftOn", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

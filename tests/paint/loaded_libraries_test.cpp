@@ -1,5 +1,5 @@
-// What a program that only shows an OpenGL picture has loaded by its first frame: neither libcups
-// nor Pango, which VCL35 opens when a program first prints or lays out text. Checked in a fresh
+// What a program that only shows an OpenGL picture has loaded by its first frame: neither libcups,
+// Pango nor cairo, which VCL35 opens when a program first prints, lays out text or draws. Checked in a fresh
 // process (this program run again), since the other tests here may well have drawn text.
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ std::string MappedFiles(const char* part) {
     return found;
 }
 
-TEST_F(PaintTest, AFirstFrameLoadsNeitherLibcupsNorPango) {
+TEST_F(PaintTest, AFirstFrameLoadsNoneOfLibcupsPangoAndCairo) {
     if (std::getenv(kFreshRun)) {  // the run in the fresh process
         gl->SetOnGLPaint(DrawRedLeftHalf);
         Show();
@@ -34,12 +34,13 @@ TEST_F(PaintTest, AFirstFrameLoadsNeitherLibcupsNorPango) {
         EXPECT_EQ(MappedFiles("libcups"), "");
         EXPECT_EQ(MappedFiles("libpango"), "");
         EXPECT_EQ(MappedFiles("libglib"), "");
+        EXPECT_EQ(MappedFiles("libcairo"), "");
         return;
     }
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     testsupport::CommandResult r = testsupport::RunCommand(
         std::string(kFreshRun) + "=1 LUMIVANE_BACKEND=headless " + testsupport::Quote(self) +
-        " --gtest_filter=PaintTest.AFirstFrameLoadsNeitherLibcupsNorPango 2>&1");
+        " --gtest_filter=PaintTest.AFirstFrameLoadsNoneOfLibcupsPangoAndCairo 2>&1");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("[  PASSED  ] 1 test"), std::string::npos) << r.output;
 }

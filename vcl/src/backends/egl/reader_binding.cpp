@@ -35,20 +35,26 @@ std::mutex& ReaderLock() {
     return lock;
 }
 
-EGLSurface CreateBlackPbuffer(EGLDisplay display, EGLConfig config, int width, int height) {
+EGLSurface CreatePbuffer(EGLDisplay display, EGLConfig config, int width, int height) {
     const EGLint attribs[] = {EGL_WIDTH, std::max(width, 1), EGL_HEIGHT, std::max(height, 1), EGL_NONE};
     EGLSurface pbuffer = eglCreatePbufferSurface(display, config, attribs);
-    if (pbuffer == EGL_NO_SURFACE) {
-        Failed("eglCreatePbufferSurface");
-        return pbuffer;
-    }
+    if (pbuffer == EGL_NO_SURFACE) Failed("eglCreatePbufferSurface");
+    return pbuffer;
+}
+
+bool ClearToBlack(EGLDisplay display, EGLSurface surface, EGLConfig config) {
     std::lock_guard<std::mutex> g(ReaderLock());
-    ReaderBinding binding(display, pbuffer, config);
-    if (binding.Bound()) {
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glFinish();
-    }
+    ReaderBinding binding(display, surface, config);
+    if (!binding.Bound()) return false;
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glFinish();
+    return true;
+}
+
+EGLSurface CreateBlackPbuffer(EGLDisplay display, EGLConfig config, int width, int height) {
+    EGLSurface pbuffer = CreatePbuffer(display, config, width, height);
+    if (pbuffer != EGL_NO_SURFACE) ClearToBlack(display, pbuffer, config);
     return pbuffer;
 }
 

@@ -17,6 +17,11 @@ std::mutex& ReaderLock();
 // A pbuffer of config and the given size (at least 1 x 1: EGL pbuffers are never empty), black
 // like a new window, or EGL_NO_SURFACE (with the cause recorded). Takes ReaderLock to clear it.
 EGLSurface CreateBlackPbuffer(EGLDisplay display, EGLConfig config, int width, int height);
+// The same, left as its memory was: for a caller that clears it before anything shows or reads
+// it (ClearToBlack, or the context that first renders into it).
+EGLSurface CreatePbuffer(EGLDisplay display, EGLConfig config, int width, int height);
+// Clears the colour buffer of surface (of config) to black through the reader; takes ReaderLock.
+bool ClearToBlack(EGLDisplay display, EGLSurface surface, EGLConfig config);
 
 class ReaderBinding {
 public:

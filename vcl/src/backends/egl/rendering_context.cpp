@@ -27,18 +27,8 @@ Context* CreateContext(const ContextPlatform& platform, Surface* surface) {
         Failed("eglCreateContext");
         return nullptr;
     }
-    EGLContext carrier = EGL_NO_CONTEXT;
-    if (platform.wantsCarrier && platform.wantsCarrier(*w->format)) {
-        carrier = CreateCompatibilityContext(d, w->format->config);
-        if (carrier == EGL_NO_CONTEXT) {
-            Failed("eglCreateContext");
-            eglDestroyContext(d, egl);
-            return nullptr;
-        }
-    }
     auto* c = new RenderingContext;
     c->egl = egl;
-    c->carrier = carrier;
     c->format = w->format;
     return c;
 }
@@ -58,7 +48,6 @@ void DeleteContext(const ContextPlatform& platform, Context* context) {
         t_binding = {};
     }
     eglDestroyContext(d, c->egl);
-    if (c->carrier != EGL_NO_CONTEXT) eglDestroyContext(d, c->carrier);
     delete c;
 }
 
@@ -82,6 +71,9 @@ bool MakeCurrent(const ContextPlatform& platform, Surface* surface, Context* con
     if (t_binding.surface != w) Leave(platform, d);
     if (!eglMakeCurrent(d, draw, draw, c->egl)) return Failed("eglMakeCurrent");
     t_binding = {w->serial, w, c};
+    const bool first = !c->everBound;
+    c->everBound = true;
+    if (platform.bound) platform.bound(d, *w, *c, first);
     return true;
 }
 

@@ -15,11 +15,9 @@ namespace vcl::backends::egl {
 
 struct RenderingContext : Context {
     EGLContext egl = EGL_NO_CONTEXT;
-    // A second context of the same config that the backend owns, for work that none of the
-    // application's state may take part in (headless: carrying depth and stencil across a swap);
-    // EGL_NO_CONTEXT unless the platform asked for one.
-    EGLContext carrier = EGL_NO_CONTEXT;
     const Format* format = nullptr;
+    // Whether the context has been current: until then its state is GL's initial one.
+    bool everBound = false;
 };
 
 // What a backend tells the shared context operations about its windows.
@@ -29,13 +27,14 @@ struct ContextPlatform {
     EGLDisplay (*display)();
     // The EGL surface that a context renders into on the window; EGL_NO_SURFACE while it has none.
     EGLSurface (*drawSurface)(const WindowCore& window);
-    // Whether a context of the format gets a carrier; null: never.
-    bool (*wantsCarrier)(const Format& format);
     // Records why display() gave EGL_NO_DISPLAY (backend_error.hpp).
     void (*noDisplay)();
     // Called before the calling thread's binding leaves the window it has (null when it has none),
     // to finish what that window needs; null: nothing to do.
     void (*leaving)(EGLDisplay display, WindowCore* window);
+    // Called once context is current on the window's draw surface; first: for the first time, so
+    // that its state is still GL's initial one. Null: nothing to do.
+    void (*bound)(EGLDisplay display, WindowCore& window, RenderingContext& context, bool first);
 };
 
 // The operations, for the surface's pixel format (null when it has none or on failure).

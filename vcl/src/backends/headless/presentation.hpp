@@ -8,7 +8,7 @@
 //
 //   1. glFlush()                                      the frame's commands go to the back pbuffer
 //   2. exchange back and front                        the rendered pbuffer becomes the shown one
-//   3. eglMakeCurrent(display, back, front, carrier)  when the format has depth or stencil bits:
+//   3. eglMakeCurrent(display, back, front, context)  when the format has depth or stencil bits:
 //      glBlitFramebuffer(depth | stencil)             the new back pbuffer takes the depth and
 //                                                     stencil that the frame left
 //   4. eglMakeCurrent(display, back, back, context)   the next frame renders into the other one
@@ -18,13 +18,12 @@
 // a swap). Depth and stencil are another matter: a Win32 window has one depth and one stencil
 // buffer, which a swap leaves alone, and applications rely on finding in them what their last
 // frame left (a depth buffer cleared every other frame, a stencil mask drawn once). Each pbuffer
-// has its own, so step 3 carries them over. The copy is made by the carrier, a second context of
-// the window's config that the backend owns, so that none of the application's state (its scissor
-// box, bound framebuffers, write masks, conditional rendering) takes part in it, and the
-// application's context is rebound as before. A format without depth and stencil skips step 3.
-// The copy is the price of the fidelity: Mesa's rasteriser copies the memory on the calling
-// thread after the frame's rendering has finished, about 0.1 ms a frame at 640 x 480 and 1 ms at
-// 1920 x 1080 for 24-bit depth with 8-bit stencil.
+// has its own, so step 3 carries them over. The application's own context makes the copy, with
+// the little of its state that takes part in a blit set aside around it (egl/surface_copy.hpp),
+// so that no second context has to be made for it before the first frame. A format without
+// depth and stencil skips step 3. The copy is the price of the fidelity: Mesa's rasteriser copies
+// the memory on the calling thread after the frame's rendering has finished, about 0.1 ms a frame
+// at 640 x 480 and 1 ms at 1920 x 1080 for 24-bit depth with 8-bit stencil.
 //
 // A single-buffered window has one pbuffer, both drawn and shown; SwapBuffers only flushes it.
 //
@@ -43,9 +42,8 @@
 namespace vcl::backends::headless {
 
 // What step 3 carries from the shown pbuffer to the new back one: the buffers (GL_DEPTH_BUFFER_BIT,
-// GL_STENCIL_BUFFER_BIT, or 0 for none), the pbuffers' size, and the context that copies them.
+// GL_STENCIL_BUFFER_BIT, or 0 for none) and the pbuffers' size.
 struct AncillaryCarry {
-    EGLContext carrier = EGL_NO_CONTEXT;
     GLbitfield buffers = 0;
     int width = 0, height = 0;
 };
@@ -59,9 +57,8 @@ inline bool PresentExchange(EGLDisplay display, EGLContext context, const Ancill
                             EGLSurface& front) {
     glFlush();
     std::swap(back, front);
-    const bool carried = carry.buffers == 0 || carry.carrier == EGL_NO_CONTEXT ||
-                         egl::CopySurfaceBuffers(display, carry.carrier, back, front, carry.width, carry.height,
-                                                 carry.buffers);
+    const bool carried = carry.buffers == 0 || (eglMakeCurrent(display, back, front, context) == EGL_TRUE &&
+                                                egl::BlitAncillaryAsIs(carry.width, carry.height, carry.buffers));
     return eglMakeCurrent(display, back, back, context) == EGL_TRUE && carried;
 }
 

@@ -14,14 +14,35 @@ GLbitfield CarriedBuffers(const Format& f) {
     return f.doubleBuffered ? AncillaryBuffers(f.pfd.cDepthBits, f.pfd.cStencilBits) : 0;
 }
 
-// A context renders into the back pbuffer; a double-buffered format with depth or stencil bits
-// needs a carrier to take them across each swap (presentation.hpp).
+// Once a context is current on the window's back pbuffer: fresh pbuffers are cleared, by the
+// context itself when it is new (GL's initial state clears to black and nothing of the program's
+// is changed; the front one is bound for its clear and the back one again), else by the reader.
+void ClearFreshOnBinding(EGLDisplay d, egl::WindowCore& window, egl::RenderingContext& context, bool first) {
+    auto& s = static_cast<WindowSurface&>(window);
+    if (!s.backFresh && !s.frontFresh) return;
+    if (!first) {
+        ClearFreshPbuffers(s);
+        return;
+    }
+    if (s.backFresh) glClear(GL_COLOR_BUFFER_BIT);
+    s.backFresh = false;
+    if (s.front == s.back) s.frontFresh = false;
+    if (s.frontFresh && eglMakeCurrent(d, s.front, s.front, context.egl)) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        s.frontFresh = false;
+    }
+    if (!eglMakeCurrent(d, s.back, s.back, context.egl)) egl::Failed("eglMakeCurrent");
+    if (s.frontFresh) ClearFreshPbuffers(s);
+}
+
+// A context renders into the back pbuffer, and takes depth and stencil across each swap itself
+// (presentation.hpp).
 const egl::ContextPlatform kPbuffers = {
     .display = Display,
     .drawSurface = [](const egl::WindowCore& w) { return static_cast<const WindowSurface&>(w).back; },
-    .wantsCarrier = [](const Format& f) { return CarriedBuffers(f) != 0; },
     .noDisplay = [] { egl::NotStarted(); },
     .leaving = nullptr,
+    .bound = ClearFreshOnBinding,
 };
 
 }  // namespace
@@ -38,18 +59,13 @@ bool SwapBuffers(Surface* surface) {
         if (here) glFlush();
         return true;
     }
+    // What is exchanged is black before it can show.
+    if (!ClearFreshPbuffers(*s)) return false;
     const GLbitfield carried = CarriedBuffers(*s->format);
-    const egl::RenderingContext* bound = egl::CurrentBinding().context;
-    if (here && (carried == 0 || bound->carrier != EGL_NO_CONTEXT)) {
-        const AncillaryCarry carry{bound->carrier, carried, s->width, s->height};
-        return PresentExchange(Display(), bound->egl, carry, s->back, s->front) || egl::Failed("eglMakeCurrent");
-    }
     if (here) {
-        // A context made for the single-buffered format of the same config has no carrier of its
-        // own: the exchange, then the copy through a reader context.
-        if (!PresentExchange(Display(), bound->egl, AncillaryCarry{}, s->back, s->front))
-            return egl::Failed("eglMakeCurrent");
-        return CopyAncillary(s->front, s->back, s->format->config, carried, s->width, s->height);
+        const AncillaryCarry carry{carried, s->width, s->height};
+        return PresentExchange(Display(), egl::CurrentBinding().context->egl, carry, s->back, s->front) ||
+               egl::Failed("eglMakeCurrent");
     }
     // Nobody renders into it on this thread: there is nothing to flush, only the exchange, and the
     // depth and stencil go along through a reader context.

@@ -6,6 +6,7 @@
 #include "backends/egl/egl_error.hpp"
 #include "backends/egl/egl_formats.hpp"
 #include "backends/egl/reader_binding.hpp"
+#include "backends/egl/rendering_context.hpp"
 #include "backends/headless/egl_display.hpp"
 #include "backends/headless/pbuffer_access.hpp"
 #include "backends/headless/rendering_context.hpp"
@@ -28,8 +29,8 @@ bool CreatePbuffers(const Format& f, int width, int height, Pbuffers& out) {
     EGLDisplay d = Display();
     if (d == EGL_NO_DISPLAY) return egl::NotStarted();
     Pbuffers p;
-    p.back = egl::CreateBlackPbuffer(d, f.config, width, height);
-    p.front = f.doubleBuffered ? egl::CreateBlackPbuffer(d, f.config, width, height) : p.back;
+    p.back = egl::CreatePbuffer(d, f.config, width, height);
+    p.front = f.doubleBuffered ? egl::CreatePbuffer(d, f.config, width, height) : p.back;
     if (p.back == EGL_NO_SURFACE || p.front == EGL_NO_SURFACE) {
         DestroyPbuffers(d, p);
         return false;
@@ -66,6 +67,7 @@ bool SetSurfaceFormat(Surface* surface, int format) {
     s->format = f;
     s->back = p.back;
     s->front = p.front;
+    s->backFresh = s->frontFresh = true;
     return true;
 }
 
@@ -81,6 +83,9 @@ bool ResizeSurface(Surface* surface, int width, int height) {
         Pbuffers old{s->back, s->front};
         s->back = fresh.back;
         s->front = fresh.front;
+        s->backFresh = s->frontFresh = true;
+        // A context that renders into the window here stays bound to it: it is no new one.
+        if (egl::BoundHere(*s)) ClearFreshPbuffers(*s);
         RebindAfterRecreate(*s);
         // EGL defers the deletion of a pbuffer that some thread still has bound.
         DestroyPbuffers(Display(), old);
@@ -103,8 +108,21 @@ bool ReadPixels(Surface* surface, int x, int y, int w, int h, std::uint32_t* bgr
     const PixelSpan on = s->format ? Intersect({x, y, x + w, y + h}, {0, 0, s->width, s->height}) : PixelSpan{};
     ClearOutside(bgra, strideBytes, x, y, w, h, on);
     if (on.Empty()) return true;
+    if (!ClearFreshPbuffers(*s)) return false;
     if (!ReadPbufferFrame(s->front, s->format->config, s->height, on, x, y, bgra, strideBytes)) return false;
     egl::ShowThroughPalette(*s, on, x, y, bgra, strideBytes);
+    return true;
+}
+
+bool ClearFreshPbuffers(WindowSurface& s) {
+    if (!s.backFresh && !s.frontFresh) return true;
+    EGLDisplay d = Display();
+    if (d == EGL_NO_DISPLAY) return egl::NotStarted();
+    if (s.backFresh && !egl::ClearToBlack(d, s.back, s.format->config)) return false;
+    s.backFresh = false;
+    if (s.front == s.back) s.frontFresh = false;
+    if (s.frontFresh && !egl::ClearToBlack(d, s.front, s.format->config)) return false;
+    s.frontFresh = false;
     return true;
 }
 

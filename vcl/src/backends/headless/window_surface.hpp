@@ -2,6 +2,13 @@
 // the window's size (single-buffered) or a back and a front one (double-buffered; see
 // presentation.hpp). A resize re-creates them at the new size, black. A window that never gets a
 // format shows the picture GDI drew on it (window_picture.hpp).
+//
+// New pbuffers are black before anything shows or reads them, but they are not cleared when they
+// are made: clearing through the backend's reader context would make that context (a few
+// milliseconds of Mesa's) before a program's first frame. The context that first renders into the
+// window clears them instead when it is new (its state is GL's initial one, so a glClear is all it
+// takes and nothing of the program's is touched); otherwise the reader clears them, at the latest
+// before they are read, bound or exchanged.
 #pragma once
 
 #include <EGL/egl.h>
@@ -18,6 +25,8 @@ namespace vcl::backends::headless {
 struct WindowSurface : egl::WindowCore {
     EGLSurface back = EGL_NO_SURFACE;
     EGLSurface front = EGL_NO_SURFACE;  // the same pbuffer as back when single-buffered
+    // Made and not yet cleared: their contents are whatever their memory held.
+    bool backFresh = false, frontFresh = false;
     WindowPicture picture;  // what GDI drew, while the window has no format
 };
 
@@ -31,5 +40,8 @@ bool ResizeSurface(Surface* surface, int width, int height);
 bool SetSurfaceFormat(Surface* surface, int format);
 bool ReadPixels(Surface* surface, int x, int y, int w, int h, std::uint32_t* bgra, int strideBytes);
 bool DrawPixels(Surface* surface, int x, int y, int w, int h, const std::uint32_t* bgra, int strideBytes);
+
+// Clears the window's fresh pbuffers through the reader context; false when one could not be.
+bool ClearFreshPbuffers(WindowSurface& surface);
 
 }  // namespace vcl::backends::headless

@@ -4,8 +4,10 @@
 // shared memory) and leaves the buffer as it was: right after a swap the back buffer is the
 // presented frame, and a single-buffered format's buffer is what was drawn. Drawing after a swap
 // changes it, though, before anything is presented again. So, while captures may come, each swap
-// first copies the back buffer into a frame store (a framebuffer of the reader context, the
-// window's size: glBlitFramebuffer, a memory copy in Mesa's rasteriser), and captures read that.
+// first reads the back buffer into a frame store in memory (glReadPixels through the reader
+// context, a plain copy of the rows in Mesa's software path), and captures copy from that. (A
+// glBlitFramebuffer into a texture would have Mesa's rasteriser compile a blit shader the first
+// time, tens of milliseconds of LLVM before a program's first frame is on the screen.)
 // Captures "may come" for a window's first kKeepFramesAfterCapture presentations and for as many
 // after each capture; a window that goes on presenting without being captured stops paying for
 // the copy, and its next capture reads the back buffer itself (the presented frame, unless the

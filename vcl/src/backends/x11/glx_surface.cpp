@@ -44,7 +44,7 @@ bool GlxSetSurfaceFormat(Surface* surface, int format) {
     if (!s || !f || s->format) return false;
     const GLXWindow drawable = CreateDrawable(*c, *f, s->window);
     if (!drawable) return false;
-    s->glx = new GlxDrawable{.drawable = drawable, .format = f};
+    s->glx = new GlxDrawable{.drawable = drawable, .format = f, .kept = {}};
     s->format = &f->common;
     return true;
 }

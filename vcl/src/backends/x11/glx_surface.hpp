@@ -6,6 +6,7 @@
 
 #include <GL/gl.h>
 #include <cstdint>
+#include <vector>
 
 #include "backends/backend.hpp"
 #include "backends/x11/glx_formats.hpp"
@@ -18,9 +19,9 @@ namespace vcl::backends::x11 {
 struct GlxDrawable {
     GLXWindow drawable = 0;
     const GlxFormat* format = nullptr;
-    // The frame store: a framebuffer of the reader context (glx_frame.hpp), storeWidth x
-    // storeHeight, made on first use; holdsFrame while it has the frame presented last.
-    GLuint framebuffer = 0, texture = 0;
+    // The frame store (glx_frame.hpp): the presented frame's pixels as GL reads them, bottom row
+    // first, storeWidth x storeHeight; holdsFrame while it has the frame presented last.
+    std::vector<std::uint32_t> kept;
     int storeWidth = 0, storeHeight = 0;
     bool holdsFrame = false;
     int swapsSinceCapture = 0;

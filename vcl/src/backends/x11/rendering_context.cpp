@@ -53,9 +53,9 @@ void LeaveBinding(EGLDisplay d, egl::WindowCore* bound) {
 const egl::ContextPlatform kWindows = {
     .display = DisplayWhileConnected,
     .drawSurface = [](const egl::WindowCore& w) { return static_cast<const WindowSurface&>(w).egl; },
-    .wantsCarrier = nullptr,
     .noDisplay = [] { Unavailable(); },
     .leaving = LeaveBinding,
+    .bound = nullptr,
 };
 
 }  // namespace
