@@ -21,8 +21,7 @@ public:
     ~PbufferPair() {
         if (display_ == EGL_NO_DISPLAY) return;
         eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-        for (EGLContext c : {context_, carry_.carrier})
-            if (c != EGL_NO_CONTEXT) eglDestroyContext(display_, c);
+        if (context_ != EGL_NO_CONTEXT) eglDestroyContext(display_, context_);
         for (EGLSurface s : {back_, front_})
             if (s != EGL_NO_SURFACE) eglDestroySurface(display_, s);
     }
@@ -54,10 +53,9 @@ private:
         back_ = eglCreatePbufferSurface(display_, config, size);
         front_ = eglCreatePbufferSurface(display_, config, size);
         context_ = eglCreateContext(display_, config, EGL_NO_CONTEXT, nullptr);
-        carry_ = {eglCreateContext(display_, config, EGL_NO_CONTEXT, nullptr),
-                  vcl::backends::headless::AncillaryBuffers(24, 8), w_, h_};
+        carry_ = {vcl::backends::headless::AncillaryBuffers(24, 8), w_, h_};
         if (back_ == EGL_NO_SURFACE || front_ == EGL_NO_SURFACE || context_ == EGL_NO_CONTEXT ||
-            carry_.carrier == EGL_NO_CONTEXT || !eglMakeCurrent(display_, back_, back_, context_))
+            !eglMakeCurrent(display_, back_, back_, context_))
             return "no pbuffers or context of that config";
         return {};
     }
