@@ -1,71 +1,47 @@
 #include "backends/x11/glx_frame.hpp"
 
+#include <GL/gl.h>
+
+#include <cstring>
 #include <mutex>
 
 #include "backends/egl/reader_binding.hpp"
 #include "backends/egl/surface_pixels.hpp"
-#include "backends/x11/glx_entries.hpp"
 #include "backends/x11/glx_reader.hpp"
-#include "backends/x11/presented_frame.hpp"
-
-#ifndef GL_BGRA
-#define GL_BGRA 0x80E1
-#endif
 
 namespace vcl::backends::x11 {
 namespace {
 
-// With the reader current: a store of the window's size, made or sized again as needed. The
-// store is a texture given its storage with BGRA pixels, so that Mesa lays it out as the window's
-// buffer is laid out (B8G8R8A8): copying into it and reading it back in BGRA are then plain memory
-// copies, where a renderbuffer of GL_RGBA8 would swizzle every pixel both ways.
-bool EnsureStore(GlxDrawable& g, int width, int height) {
-    const FramebufferEntries& gl = Framebuffers();
-    if (!gl.Complete()) return false;
-    width = width > 0 ? width : 1;
-    height = height > 0 ? height : 1;
-    if (g.framebuffer && g.storeWidth == width && g.storeHeight == height) return true;
-    if (!g.framebuffer) {
-        gl.genFramebuffers(1, &g.framebuffer);
-        glGenTextures(1, &g.texture);
-    }
-    glBindTexture(GL_TEXTURE_2D, g.texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    gl.bindFramebuffer(GL_FRAMEBUFFER, g.framebuffer);
-    gl.framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.texture, 0);
-    gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
-    g.storeWidth = width;
-    g.storeHeight = height;
-    return glGetError() == GL_NO_ERROR;
+// Row y (from the top) of the store, which keeps GL's order: bottom row first.
+std::uint32_t* StoreRow(const GlxDrawable& g, int y) {
+    return reinterpret_cast<std::uint32_t*>(g.frame.data()) +
+           static_cast<std::size_t>(g.frameHeight - 1 - y) * static_cast<std::size_t>(g.frameWidth);
+}
+
+bool StoreHoldsFrameOf(const GlxDrawable& g, const WindowSurface& s) {
+    return g.holdsFrame && g.format->common.doubleBuffered && g.frameWidth == s.width && g.frameHeight == s.height;
 }
 
 }  // namespace
 
 bool KeepGlxFrame(const Connection& c, WindowSurface& s) {
     GlxDrawable& g = *s.glx;
-    if (g.swapsSinceCapture >= kKeepFramesAfterCapture) {
-        g.holdsFrame = false;
-        return true;
-    }
-    ++g.swapsSinceCapture;
     std::lock_guard<std::mutex> lock(egl::ReaderLock());
+    g.holdsFrame = false;
+    if (g.swapsSinceCapture >= kKeepFramesAfterCapture) return true;
+    ++g.swapsSinceCapture;
     GlxReaderBinding binding(c.x, g.drawable, g.format->config);
     // Binding asked the server for the window's size: if it went meanwhile, Mesa has a size the
     // failed request left, and the buffer must not be touched.
-    if (!binding.Bound() || ConnectionBroken(c) || !EnsureStore(g, s.width, s.height)) {
-        g.holdsFrame = false;
-        return false;
-    }
-    const FramebufferEntries& gl = Framebuffers();
-    const int w = g.storeWidth, h = g.storeHeight;
-    gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, g.framebuffer);
+    if (!binding.Bound() || ConnectionBroken(c)) return false;
+    const int w = s.width > 0 ? s.width : 1, h = s.height > 0 ? s.height : 1;
+    const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    if (g.frame.size() != bytes) g.frame = util::PixelMemory(bytes);  // the old block goes back first
+    g.frameWidth = w;
+    g.frameHeight = h;
     glReadBuffer(GL_BACK);
-    gl.blitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    g.holdsFrame = glGetError() == GL_NO_ERROR;
+    // Rows going up in memory from the top row: GL's own order, read without turning.
+    g.holdsFrame = egl::ReadCurrentFrame({0, 0, w, h}, h, 0, 0, StoreRow(g, 0), -w * 4);
     return g.holdsFrame;
 }
 
@@ -74,34 +50,26 @@ bool ReadGlxFrame(const Connection& c, WindowSurface& s, const PixelSpan& on, in
     if (ConnectionBroken(c)) return Unavailable();
     GlxDrawable& g = *s.glx;
     std::lock_guard<std::mutex> lock(egl::ReaderLock());
+    g.swapsSinceCapture = 0;
+    if (StoreHoldsFrameOf(g, s)) {
+        // The store's pixels have their fourth byte zero already.
+        const std::size_t rowBytes = static_cast<std::size_t>(on.x1 - on.x0) * 4;
+        for (int row = on.y0; row < on.y1; ++row)
+            std::memcpy(PixelRow(bgra, strideBytes, row - y) + (on.x0 - x), StoreRow(g, row) + on.x0, rowBytes);
+        return true;
+    }
     GlxReaderBinding binding(c.x, g.drawable, g.format->config);
     if (!binding.Bound() || ConnectionBroken(c)) return false;
-    const FramebufferEntries& gl = Framebuffers();
-    const bool fromStore = g.holdsFrame && g.format->common.doubleBuffered && gl.Complete();
-    if (fromStore) {
-        gl.bindFramebuffer(GL_READ_FRAMEBUFFER, g.framebuffer);
-        glReadBuffer(GL_COLOR_ATTACHMENT0);
-    } else {
-        glReadBuffer(GL_BACK);
-    }
-    const bool ok = egl::ReadCurrentFrame(on, s.height, x, y, bgra, strideBytes);
-    if (fromStore) gl.bindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    g.swapsSinceCapture = 0;
-    return ok;
+    glReadBuffer(GL_BACK);
+    return egl::ReadCurrentFrame(on, s.height, x, y, bgra, strideBytes);
 }
 
-void DropGlxFrameStore(const Connection& c, WindowSurface& s) {
+void DropGlxFrameStore(WindowSurface& s) {
     GlxDrawable& g = *s.glx;
-    g.holdsFrame = false;
-    if (!g.framebuffer || ConnectionBroken(c)) return;
     std::lock_guard<std::mutex> lock(egl::ReaderLock());
-    GlxReaderBinding binding(c.x, g.drawable, g.format->config);
-    if (binding.Bound()) {
-        Framebuffers().deleteFramebuffers(1, &g.framebuffer);
-        glDeleteTextures(1, &g.texture);
-    }
-    g.framebuffer = g.texture = 0;
-    g.storeWidth = g.storeHeight = 0;
+    g.holdsFrame = false;
+    g.frame = util::PixelMemory();
+    g.frameWidth = g.frameHeight = 0;
 }
 
 }  // namespace vcl::backends::x11

@@ -4,12 +4,12 @@
 // shared memory) and leaves the buffer as it was: right after a swap the back buffer is the
 // presented frame, and a single-buffered format's buffer is what was drawn. Drawing after a swap
 // changes it, though, before anything is presented again. So, while captures may come, each swap
-// first copies the back buffer into a frame store (a framebuffer of the reader context, the
-// window's size: glBlitFramebuffer, a memory copy in Mesa's rasteriser), and captures read that.
-// Captures "may come" for a window's first kKeepFramesAfterCapture presentations and for as many
-// after each capture; a window that goes on presenting without being captured stops paying for
-// the copy, and its next capture reads the back buffer itself (the presented frame, unless the
-// program drew after its last swap), which starts the copies again.
+// first reads the back buffer (glReadPixels through a reader context, the one copy a readback
+// makes anyway) into a frame store in memory, and captures copy from there. Captures "may come"
+// for a window's first kKeepFramesAfterCapture presentations and for as many after each capture;
+// a window that goes on presenting without being captured stops paying for the read, and its next
+// capture reads the back buffer itself (the presented frame, unless the program drew after its
+// last swap), which starts the reads again.
 #pragma once
 
 #include <cstdint>
@@ -23,16 +23,16 @@ namespace vcl::backends::x11 {
 constexpr int kKeepFramesAfterCapture = 120;
 
 // Before a double-buffered window presents, on a connection that works: keeps its back buffer
-// while captures may come. False when GL refused the copy.
+// while captures may come. False when GL refused the read.
 bool KeepGlxFrame(const Connection& c, WindowSurface& surface);
 
 // Reads the part `on` of a ReadWindowPixels request at (x, y) from the window's frame store or,
-// when that holds no frame, its back buffer; counts as a capture. False on a broken connection or
-// when GL refused the read.
+// when that holds no frame of the window's size, its back buffer; counts as a capture. False on a
+// broken connection or when GL refused the read.
 bool ReadGlxFrame(const Connection& c, WindowSurface& surface, const PixelSpan& on, int x, int y, std::uint32_t* bgra,
                   int strideBytes);
 
-// Gives the frame store back (a window going, or being made again at another size).
-void DropGlxFrameStore(const Connection& c, WindowSurface& surface);
+// Gives the frame store's memory back (a window going, or being made again at another size).
+void DropGlxFrameStore(WindowSurface& surface);
 
 }  // namespace vcl::backends::x11

@@ -44,7 +44,9 @@ bool GlxSetSurfaceFormat(Surface* surface, int format) {
     if (!s || !f || s->format) return false;
     const GLXWindow drawable = CreateDrawable(*c, *f, s->window);
     if (!drawable) return false;
-    s->glx = new GlxDrawable{.drawable = drawable, .format = f};
+    s->glx = new GlxDrawable;
+    s->glx->drawable = drawable;
+    s->glx->format = f;
     s->format = &f->common;
     return true;
 }
@@ -56,7 +58,7 @@ void GlxDestroySurface(Surface* surface) {
         GlxForgetSurface(*s);
         // After the server has gone nothing is left to give back there.
         if (const Connection* c = Open(); c && !ConnectionBroken(*c)) {
-            DropGlxFrameStore(*c, *s);
+            DropGlxFrameStore(*s);
             glXDestroyWindow(c->x, s->glx->drawable);
         }
         delete s->glx;
@@ -75,7 +77,7 @@ bool GlxResizeSurface(Surface* surface, int width, int height) {
     // Mesa learns a drawable's new size only at its next presentation, so the first frame after a
     // resize would be drawn at the old size: the drawable is made again instead and, like a new
     // window, starts black. (An X window has one GLX window at a time.)
-    DropGlxFrameStore(*c, *s);
+    DropGlxFrameStore(*s);
     GlxReleaseBeforeRecreate(*s);
     glXDestroyWindow(c->x, s->glx->drawable);
     s->glx->drawable = CreateDrawable(*c, *s->glx->format, s->window);

@@ -10,6 +10,7 @@
 #include "backends/backend.hpp"
 #include "backends/x11/glx_formats.hpp"
 #include "backends/x11/window_surface.hpp"
+#include "util/pixel_memory.hpp"
 // Last: Xlib's macros (None, Bool, Status, ...) would otherwise rewrite names in the headers above.
 #include <GL/glx.h>
 
@@ -18,10 +19,10 @@ namespace vcl::backends::x11 {
 struct GlxDrawable {
     GLXWindow drawable = 0;
     const GlxFormat* format = nullptr;
-    // The frame store: a framebuffer of the reader context (glx_frame.hpp), storeWidth x
-    // storeHeight, made on first use; holdsFrame while it has the frame presented last.
-    GLuint framebuffer = 0, texture = 0;
-    int storeWidth = 0, storeHeight = 0;
+    // The frame store (glx_frame.hpp): the rows of the frame presented last, bottom row first,
+    // frameWidth x frameHeight; holdsFrame while they are that frame.
+    util::PixelMemory frame;
+    int frameWidth = 0, frameHeight = 0;
     bool holdsFrame = false;
     int swapsSinceCapture = 0;
 };
