@@ -14,7 +14,7 @@ namespace {
 
 // Row y (from the top) of the store, which keeps GL's order: bottom row first.
 std::uint32_t* StoreRow(const GlxDrawable& g, int y) {
-    return reinterpret_cast<std::uint32_t*>(g.frame.data()) +
+    return reinterpret_cast<std::uint32_t*>(g.frame->data()) +
            static_cast<std::size_t>(g.frameHeight - 1 - y) * static_cast<std::size_t>(g.frameWidth);
 }
 
@@ -36,7 +36,11 @@ bool KeepGlxFrame(const Connection& c, WindowSurface& s) {
     if (!binding.Bound() || ConnectionBroken(c)) return false;
     const int w = s.width > 0 ? s.width : 1, h = s.height > 0 ? s.height : 1;
     const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-    if (g.frame.size() != bytes) g.frame = util::PixelMemory(bytes);  // the old block goes back first
+    // A block a capture still shares keeps that frame; this one goes into a block of its own.
+    if (!g.frame || g.frame.use_count() > 1 || g.frame->size() != bytes) {
+        g.frame.reset();  // its block goes back first, for the new one to take
+        g.frame = std::make_shared<util::PixelMemory>(bytes);
+    }
     g.frameWidth = w;
     g.frameHeight = h;
     glReadBuffer(GL_BACK);
@@ -64,11 +68,19 @@ bool ReadGlxFrame(const Connection& c, WindowSurface& s, const PixelSpan& on, in
     return egl::ReadCurrentFrame(on, s.height, x, y, bgra, strideBytes);
 }
 
+std::shared_ptr<const util::PixelMemory> ShareGlxFrame(WindowSurface& s, int width, int height) {
+    GlxDrawable& g = *s.glx;
+    std::lock_guard<std::mutex> lock(egl::ReaderLock());
+    if (!StoreHoldsFrameOf(g, s) || width != s.width || height != s.height) return nullptr;
+    g.swapsSinceCapture = 0;
+    return g.frame;
+}
+
 void DropGlxFrameStore(WindowSurface& s) {
     GlxDrawable& g = *s.glx;
     std::lock_guard<std::mutex> lock(egl::ReaderLock());
     g.holdsFrame = false;
-    g.frame = util::PixelMemory();
+    g.frame.reset();
     g.frameWidth = g.frameHeight = 0;
 }
 

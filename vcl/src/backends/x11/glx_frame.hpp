@@ -5,7 +5,9 @@
 // presented frame, and a single-buffered format's buffer is what was drawn. Drawing after a swap
 // changes it, though, before anything is presented again. So, while captures may come, each swap
 // first reads the back buffer (glReadPixels through a reader context, the one copy a readback
-// makes anyway) into a frame store in memory, and captures copy from there. Captures "may come"
+// makes anyway) into a frame store in memory, and captures copy from there, or, a capture of the
+// whole window into a bitmap of its size, share the store's rows with the bitmap (which copies
+// them only if it is drawn on), so that a capture costs what a raw readback does. Captures "may come"
 // for a window's first kKeepFramesAfterCapture presentations and for as many after each capture;
 // a window that goes on presenting without being captured stops paying for the read, and its next
 // capture reads the back buffer itself (the presented frame, unless the program drew after its
@@ -13,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "backends/read_pixels.hpp"
 #include "backends/x11/glx_surface.hpp"
@@ -31,6 +34,11 @@ bool KeepGlxFrame(const Connection& c, WindowSurface& surface);
 // broken connection or when GL refused the read.
 bool ReadGlxFrame(const Connection& c, WindowSurface& surface, const PixelSpan& on, int x, int y, std::uint32_t* bgra,
                   int strideBytes);
+
+// The store's rows while they hold the window's last frame at width x height (the window's size)
+// and the format shows its pixels as they are (no palette): shared, never written again; counts
+// as a capture. Null otherwise.
+std::shared_ptr<const util::PixelMemory> ShareGlxFrame(WindowSurface& surface, int width, int height);
 
 // Gives the frame store's memory back (a window going, or being made again at another size).
 void DropGlxFrameStore(WindowSurface& surface);

@@ -104,3 +104,17 @@ bool GlxReadPixels(Surface* surface, int x, int y, int w, int h, std::uint32_t* 
 }
 
 }  // namespace vcl::backends::x11
+
+namespace vcl::backends::x11 {
+
+std::shared_ptr<const util::PixelMemory> GlxSharedFrame(Surface* surface, int width, int height) {
+    WindowSurface* s = AsWindowSurface(surface);
+    if (!s || !s->glx || !s->glx->drawable) return nullptr;
+    // Palette formats show their pixels through the realised palette, which ReadPixels applies.
+    // (Xlib's None macro stands in the way of naming PaletteMode's first value here.)
+    const PaletteMode palette = s->format->palette;
+    if (palette == PaletteMode::Rgb332 || palette == PaletteMode::ColorIndex) return nullptr;
+    return ShareGlxFrame(*s, width, height);
+}
+
+}  // namespace vcl::backends::x11

@@ -114,6 +114,7 @@ constexpr Backend WithGlxRendering(Backend b) {
     b.MakeCurrent = x11::GlxMakeCurrent;
     b.SwapBuffers = x11::GlxSwapBuffers;
     b.ReadPixels = x11::GlxReadPixels;
+    b.SharedFrame = x11::GlxSharedFrame;
     return b;
 }
 
