@@ -4,8 +4,8 @@
 // shared memory) and leaves the buffer as it was: right after a swap the back buffer is the
 // presented frame, and a single-buffered format's buffer is what was drawn. Drawing after a swap
 // changes it, though, before anything is presented again. So, while captures may come, each swap
-// first reads the back buffer (glReadPixels through a reader context, the one copy a readback
-// makes anyway) into a frame store in memory, and captures copy from there, or, a capture of the
+// first reads the back buffer (glReadPixels, with the program's context when it renders into the
+// window, else through a reader context: the one copy a readback makes anyway) into a frame store in memory, and captures copy from there, or, a capture of the
 // whole window into a bitmap of its size, share the store's rows with the bitmap (which copies
 // them only if it is drawn on), so that a capture costs what a raw readback does. Captures "may come"
 // for a window's first kKeepFramesAfterCapture presentations and for as many after each capture;
@@ -26,8 +26,9 @@ namespace vcl::backends::x11 {
 constexpr int kKeepFramesAfterCapture = 120;
 
 // Before a double-buffered window presents, on a connection that works: keeps its back buffer
-// while captures may come. False when GL refused the read.
-bool KeepGlxFrame(const Connection& c, WindowSurface& surface);
+// while captures may come, read with the calling thread's context when boundHere (it is current
+// on the window), else with a reader context. False when GL refused the read.
+bool KeepGlxFrame(const Connection& c, WindowSurface& surface, bool boundHere);
 
 // Reads the part `on` of a ReadWindowPixels request at (x, y) from the window's frame store or,
 // when that holds no frame of the window's size, its back buffer; counts as a capture. False on a

@@ -10,7 +10,7 @@
 //   gl_path           the choice between GLX and EGL, LUMIVANE_X11_GL and its log line
 //   pixel_formats     the Win32 formats of the window configs of the default visual (EGL)
 //   glx_formats       ... of its GLX FBConfigs
-//   glx_surface, glx_context, glx_frame, glx_reader, glx_entries
+//   glx_surface, glx_context, glx_frame, glx_reader
 //                     the GLX path's drawables, contexts, presentation and kept frames
 //   window_surface    X windows placed, sized and mapped as the Win32 windows; reading them back
 //   presented_frame   the frame a window presented, kept for captures and read through GL
