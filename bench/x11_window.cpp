@@ -5,9 +5,10 @@
 // GLX windows in one process dies in Mesa's first clear: the EGL path's own figures come from
 // bench_paint_cycle on the X server, and the raw EGL window's from RawEgl here.)
 //   Paint/W/H      Repaint (paint message, background rule, clear, present) vs glClear +
-//                  glXSwapBuffers on the raw window
-//   Capture/W/H    GetOpenGLBmp (a fresh paint, read into a bitmap) vs clear + swap + glReadPixels
-//                  of the raw window's back buffer into a buffer of one's own
+//                  glXSwapBuffers on the raw window, once the window's first presentations (which
+//                  keep their frames for captures) are over
+//   Capture/W/H    GetOpenGLBmp (a fresh paint, kept and read into a bitmap) vs clear + swap +
+//                  glReadPixels of the raw window's back buffer into a buffer of one's own
 //   RawEgl/W/H     a raw EGL window (eglSwapBuffers on X11) vs the raw GLX window: the other path's
 //                  own limit, for the table
 // The control's side pumps its messages after each frame, as a program's message loop does (the
@@ -35,11 +36,17 @@ using namespace Opengl;  // the component's unit, and through it the framework's
 
 namespace {
 
-// A form whose TOpenGL fills it, clearing to its background colour and drawing nothing else.
+// A window keeps its presented frames for captures over its first presentations (and as many after
+// each capture): a readback each, which Capture measures. The paint cycle is timed after them, as a
+// program's window that has been showing for a while paints.
+constexpr int kPresentationsKeptAtFirst = 120;
+
+// A form whose TOpenGL fills it, clearing to its background colour and drawing nothing else,
+// painted `frames` times.
 struct Control {
     TForm* form;
     TOpenGL* gl;
-    Control(int w, int h) {
+    Control(int w, int h, int frames = 1) {
         form = new TForm(nullptr);
         form->SetBounds(0, 0, w, h);
         gl = new TOpenGL(form);
@@ -48,7 +55,10 @@ struct Control {
         gl->SetColorUsedForBackground(true);
         gl->SetColor(0x00336699);
         form->Show();
-        gl->Repaint();
+        for (int i = 0; i < frames; ++i) {
+            gl->Repaint();
+            Application->ProcessMessages();
+        }
     }
     ~Control() { delete form; }
 };
@@ -82,7 +92,7 @@ void Alternate(benchmark::State& state, int runsPerTurn, Path&& path, Raw& raw, 
 
 void Paint(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    Control control(w, h);
+    Control control(w, h, kPresentationsKeptAtFirst + 1);
     rawx::GlxWindow raw(w, h);
     if (!raw.Ok()) return state.SkipWithError("no GLX window");
     Alternate(

@@ -129,6 +129,32 @@ TEST_F(Capture, TwoCapturesAreIndependent) {
     EXPECT_EQ(static_cast<TColor>(a->Canvas()->Pixels[40][5]), clWhite);
 }
 
+// A capture may hold the very frame the window keeps (x11's GLX path shares it): drawing on the
+// bitmap, a second capture of the same frame and the frames after it leave each other alone.
+TEST_F(Capture, BitmapsAndTheWindowKeepTheirOwnPixels) {
+    std::unique_ptr<TBitmap> drawnOn(gl->GetOpenGLBmp());
+    ASSERT_NE(drawnOn, nullptr);
+    drawnOn->Canvas()->Pixels[10][5] = clWhite;
+    EXPECT_EQ(ShownColor(gl, 10, 5), clRed);
+    TBitmap again;  // the same frame, without a paint between
+    again.SetWidth(64);
+    again.SetHeight(48);
+    const TRect all = Rect(0, 0, 64, 48);
+    again.Canvas()->CopyRect(all, gl->Canvas(), all);
+    EXPECT_EQ(static_cast<TColor>(again.Canvas()->Pixels[10][5]), clRed);
+
+    gl->SetOnGLPaint([](TObject*) {});  // the next frames show the background only
+    gl->Repaint();
+    std::unique_ptr<TBitmap> later(gl->GetOpenGLBmp());
+    ASSERT_NE(later, nullptr);
+    gl->Repaint();
+    EXPECT_EQ(ShownColor(gl, 10, 5), kBackground);
+    EXPECT_EQ(static_cast<TColor>(later->Canvas()->Pixels[10][5]), kBackground);
+    EXPECT_EQ(static_cast<TColor>(again.Canvas()->Pixels[10][5]), clRed);
+    EXPECT_EQ(static_cast<TColor>(drawnOn->Canvas()->Pixels[10][5]), clWhite);
+    EXPECT_EQ(static_cast<TColor>(drawnOn->Canvas()->Pixels[20][5]), clRed);
+}
+
 TEST_F(Capture, AFailingPaintGivesNoBitmapAndSavesNothing) {
     gl->SetOnGLPaint([](TObject*) { throw Exception("drawing failed"); });
     EXPECT_EQ(gl->GetOpenGLBmp(), nullptr);

@@ -221,6 +221,39 @@ TEST_F(X11Backend, DrawingAfterTheSwapIsNotCapturedUntilItIsPresented) {
     observer.DestroyWindow(other);
 }
 
+// Keeping a frame for captures at the swap reads the buffer in the program's own context when
+// that is the one bound: the pixel state the program set, and an error it has not asked for yet,
+// are still there afterwards, and none of that state changes what is read.
+TEST_F(X11Backend, KeepingTheFrameLeavesTheProgramsPixelStateAlone) {
+    ShowAndPaint();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 7);
+    glPixelTransferf(GL_RED_SCALE, 0.0f);
+    glReadBuffer(GL_FRONT);
+    glEnable(0x7FFF);  // not a capability: GL_INVALID_ENUM, left for the program to ask for
+    gl->Repaint();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_ENUM));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    GLint alignment = 0, rowLength = 0, readBuffer = 0;
+    GLfloat redScale = -1.0f;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    glGetIntegerv(GL_PACK_ROW_LENGTH, &rowLength);
+    glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+    glGetFloatv(GL_RED_SCALE, &redScale);
+    EXPECT_EQ(alignment, 1);
+    EXPECT_EQ(rowLength, 7);
+    EXPECT_EQ(readBuffer, GL_FRONT);
+    EXPECT_EQ(redScale, 0.0f);
+    EXPECT_EQ(ShownColor(gl, 10, 10), clRed);
+    std::unique_ptr<TBitmap> bmp(gl->GetOpenGLBmp());
+    ASSERT_NE(bmp, nullptr);
+    EXPECT_EQ(static_cast<TColor>(bmp->Canvas()->Pixels[10][10]), clRed);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glPixelTransferf(GL_RED_SCALE, 1.0f);
+    glReadBuffer(GL_BACK);
+}
+
 TEST_F(X11Backend, DestroyingTheFormTakesItsWindowsOffTheServer) {
     ShowAndPaint();
     const XWindowId f = XWindowOf(form);

@@ -34,8 +34,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "util/pixel_memory.hpp"
 #include "vcl/Windows.hpp"
 
 namespace vcl::backends {
@@ -142,6 +144,12 @@ struct Backend {
     // What the surface shows, as win32::ReadWindowPixels lays it out.
     bool (*ReadPixels)(Surface* surface, int x, int y, int w, int h, std::uint32_t* bgra,
                        int strideBytes);
+    // The whole frame the window presented last, when the backend already holds it in memory as
+    // the rows of a bottom-up 32-bit DIB of width x height (the window's size), pixels laid out as
+    // ReadPixels gives them: shared, never written again by the backend, so that a capture into a
+    // bitmap of the window's size takes it without a copy. Null when it holds no such frame (then
+    // ReadPixels gives it); a table may leave the entry null.
+    std::shared_ptr<const util::PixelMemory> (*SharedFrame)(Surface* surface, int width, int height) = nullptr;
     // The window's realised palette (entries copied); palette formats show their pixels through it.
     bool (*RealizePalette)(Surface* surface, const PALETTEENTRY* entries, int count);
     // Puts pixels, laid out as ReadPixels gives them, into the picture of a window without a pixel

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "util/pixel_memory.hpp"
 #include "vcl/Windows.hpp"
 #include "win32/handles.hpp"
 
@@ -35,6 +36,14 @@ public:
     virtual bool ReadPixels(int x, int y, int w, int h, std::uint32_t* bgra, int strideBytes) {
         (void)x, (void)y, (void)w, (void)h, (void)bgra, (void)strideBytes;
         return false;
+    }
+
+    // All of what the DC shows, when it is w x h and already in memory as the rows of a bottom-up
+    // 32-bit DIB of that size (the pixels of ReadPixels): shared, never written again by their
+    // owner, for a bitmap to take instead of a copy. Null otherwise: ReadPixels gives the pixels.
+    virtual std::shared_ptr<const util::PixelMemory> SharedPixels(int w, int h) {
+        (void)w, (void)h;
+        return nullptr;
     }
 
     // StretchDIBits with this DC as the destination; returns the number of scan lines drawn.
@@ -89,5 +98,8 @@ int LiveDCCount(DCKind kind);
 // colours after the window's realised palette. Pixels outside the window read as 0; a window
 // without a pixel format shows black. False for a dead window or bad arguments.
 bool ReadWindowPixels(HWND hwnd, int x, int y, int w, int h, std::uint32_t* bgra, int strideBytes);
+// The window's presented frame when the backend holds it whole in memory at w x h (the window's
+// size), as DeviceContext::SharedPixels describes it; null otherwise.
+std::shared_ptr<const util::PixelMemory> SharedWindowPixels(HWND hwnd, int w, int h);
 
 }  // namespace vcl::win32

@@ -17,11 +17,27 @@ GdiBitmap::GdiBitmap(graphics::DibFormat format)
 
 GdiBitmap::~GdiBitmap() = default;
 
-std::uint8_t* GdiBitmap::StoredRow(int y) const {
-    return bits_.data() + rowBytes_ * static_cast<std::size_t>(format_.topDown ? y : format_.height - 1 - y);
+std::size_t GdiBitmap::ImageBytes() const { return static_cast<std::size_t>(graphics::DibImageBytes(format_)); }
+
+std::size_t GdiBitmap::StoredOffset(int y) const {
+    return rowBytes_ * static_cast<std::size_t>(format_.topDown ? y : format_.height - 1 - y);
+}
+
+const std::uint8_t* GdiBitmap::Data() const { return sharedRows_ ? sharedRows_->data() : bits_.data(); }
+
+std::uint8_t* GdiBitmap::StoredRow(int y) { return bits_.data() + StoredOffset(y); }
+
+const std::uint8_t* GdiBitmap::ShownRow(int y) const { return Data() + StoredOffset(y); }
+
+void GdiBitmap::TakeOwnRows() {
+    if (!sharedRows_) return;
+    bits_ = util::PixelMemory(ImageBytes());
+    std::memcpy(bits_.data(), sharedRows_->data(), ImageBytes());
+    sharedRows_.reset();
 }
 
 void GdiBitmap::WritePendingRows() const {
+    // Shared rows are never pending: sharing replaces the fill, and a fill ends the sharing.
     if (!HasPendingRows()) return;
     for (int y = 0; y < Height(); ++y)
         std::memcpy(bits_.data() + rowBytes_ * static_cast<std::size_t>(y), pendingRow_.data(), rowBytes_);
@@ -31,18 +47,37 @@ void GdiBitmap::WritePendingRows() const {
 
 std::uint8_t* GdiBitmap::Bits() {
     bitsHandedOut_ = true;
+    TakeOwnRows();
     WritePendingRows();
     return bits_.data();
 }
 
-const std::uint8_t* GdiBitmap::Bits() const { return const_cast<GdiBitmap*>(this)->Bits(); }
+const std::uint8_t* GdiBitmap::Bits() const {
+    bitsHandedOut_ = true;
+    WritePendingRows();
+    return Data();
+}
 
 std::uint8_t* GdiBitmap::Row(int y) {
+    TakeOwnRows();
     WritePendingRows();
     return StoredRow(y);
 }
 
-const std::uint8_t* GdiBitmap::Row(int y) const { return const_cast<GdiBitmap*>(this)->Row(y); }
+const std::uint8_t* GdiBitmap::Row(int y) const {
+    WritePendingRows();
+    return ShownRow(y);
+}
+
+bool GdiBitmap::ShareRows(std::shared_ptr<const util::PixelMemory> rows) {
+    if (!rows || bitsHandedOut_ || format_.topDown || !graphics::IsPlainRgb32(format_) || rows->size() != ImageBytes())
+        return false;
+    pendingRow_.clear();
+    pendingRow_.shrink_to_fit();
+    bits_ = util::PixelMemory();  // back to the spare blocks, for the next bitmap
+    sharedRows_ = std::move(rows);
+    return true;
+}
 
 void GdiBitmap::ReadPixels(int x, int y, int w, int h, Pixel* out, int strideBytes) const {
     WritePendingRows();
@@ -57,7 +92,7 @@ void GdiBitmap::ReadPixels(int x, int y, int w, int h, Pixel* out, int strideByt
         }
         std::fill(dst, dst + (x0 - x), 0);
         std::fill(dst + (x1 - x), dst + w, 0);
-        graphics::UnpackDibSpan(format_, StoredRow(sy), x0, x1 - x0, dst + (x0 - x));
+        graphics::UnpackDibSpan(format_, ShownRow(sy), x0, x1 - x0, dst + (x0 - x));
     }
 }
 
@@ -65,6 +100,7 @@ void GdiBitmap::WritePixels(int x, int y, int w, int h, const Pixel* in, int str
     const int x0 = std::max(x, 0), x1 = std::min(x + w, Width());
     const int y0 = std::max(y, 0), y1 = std::min(y + h, Height());
     if (x0 >= x1 || y0 >= y1) return;
+    TakeOwnRows();
     if (HasPendingRows()) {
         // A write of every pixel replaces every byte when rows have no padding or shared bytes;
         // the fill it replaces is then never written.
@@ -89,6 +125,10 @@ void GdiBitmap::Fill(Pixel color) {
     const std::vector<Pixel> pixels(static_cast<std::size_t>(Width()), color);
     std::vector<std::uint8_t> row(rowBytes_);
     graphics::PackDibRow(format_, pixels.data(), row.data());
+    if (sharedRows_) {  // the fill replaces every pixel: rows of its own, nothing copied
+        bits_ = util::PixelMemory(ImageBytes());
+        sharedRows_.reset();
+    }
     pendingRow_ = std::move(row);
     if (bitsHandedOut_) WritePendingRows();  // the bytes may be read directly at any time
 }

@@ -54,6 +54,11 @@ public:
     // holds only its fill takes the pixels into its own rows, without a copy between.
     using PixelSource = std::function<bool(Pixel* out, int strideBytes)>;
     bool ReplacePixels(const PixelSource& read);
+    // Takes rows that another owner keeps and never writes again (a window's presented frame) as
+    // this bitmap's pixels, without a copy: they are copied only when the bitmap is first written.
+    // Only for a bottom-up 32-bit bitmap of plain pixels whose bytes were never handed out, and
+    // rows of its image size; false (nothing changed) otherwise.
+    bool ShareRows(std::shared_ptr<const util::PixelMemory> rows);
 
     HDC SelectedInto() const { return selectedInto_; }
     void SetSelectedInto(HDC dc) { selectedInto_ = dc; }
@@ -64,11 +69,18 @@ private:
     // overwritten whole (a capture) is written once. Until then pendingRow_ holds that row.
     void WritePendingRows() const;
     bool HasPendingRows() const { return !pendingRow_.empty(); }
-    std::uint8_t* StoredRow(int y) const;
+    // Shared rows become rows of its own (a copy) before anything writes them.
+    void TakeOwnRows();
+    std::size_t ImageBytes() const;
+    std::size_t StoredOffset(int y) const;
+    const std::uint8_t* Data() const;           // the rows shown: shared, or its own
+    const std::uint8_t* ShownRow(int y) const;  // row y from the top, of those
+    std::uint8_t* StoredRow(int y);             // row y of its own rows (none shared)
 
     graphics::DibFormat format_;
     std::size_t rowBytes_;
-    util::PixelMemory bits_;  // DibImageBytes(format_), left unwritten until used
+    util::PixelMemory bits_;  // DibImageBytes(format_), left unwritten until used; empty while shared
+    std::shared_ptr<const util::PixelMemory> sharedRows_;
     mutable std::vector<std::uint8_t> pendingRow_;
     mutable bool bitsHandedOut_ = false;
     HDC selectedInto_ = nullptr;

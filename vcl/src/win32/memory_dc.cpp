@@ -78,9 +78,12 @@ BOOL MemoryDC::BitBlt(int x, int y, int cx, int cy, DeviceContext* source, int x
         }
         return true;
     };
-    // All of the bitmap from another DC: the bitmap may take the pixels into its own rows.
-    if (source != this && left == 0 && top == 0 && w == bitmap->Width() && h == bitmap->Height())
+    // All of the bitmap from another DC: the bitmap may share rows the source holds in memory
+    // already (a window's presented frame), or take the pixels into its own rows.
+    if (source != this && left == 0 && top == 0 && w == bitmap->Width() && h == bitmap->Height()) {
+        if (rop == SRCCOPY && sx == 0 && sy == 0 && bitmap->ShareRows(source->SharedPixels(w, h))) return TRUE;
         return bitmap->ReplacePixels(read) ? TRUE : FALSE;
+    }
     // Read before writing, so a copy within one bitmap may overlap itself. Not cleared: `read`
     // writes every pixel (a source DC reads the whole rectangle, with 0 outside its surface).
     std::unique_ptr<Pixel[]> pixels(new Pixel[static_cast<std::size_t>(w) * static_cast<std::size_t>(h)]);

@@ -42,6 +42,10 @@ bool WindowDC::ReadPixels(int x, int y, int w, int h, std::uint32_t* bgra, int s
     return window_ && ReadWindowPixels(window_, x, y, w, h, bgra, strideBytes);
 }
 
+std::shared_ptr<const util::PixelMemory> WindowDC::SharedPixels(int w, int h) {
+    return window_ ? SharedWindowPixels(window_, w, h) : nullptr;
+}
+
 UINT WindowDC::RealizePalette() {
     const Palette* palette = LookupPalette(SelectedPalette());
     if (!palette) return GDI_ERROR;

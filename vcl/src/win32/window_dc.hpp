@@ -21,6 +21,7 @@ public:
     // for the screen DC); BITSPIXEL 32.
     int GetDeviceCaps(int index) const override;
     bool ReadPixels(int x, int y, int w, int h, std::uint32_t* bgra, int strideBytes) override;
+    std::shared_ptr<const util::PixelMemory> SharedPixels(int w, int h) override;
     // GDI drawing on a window without a pixel format goes into the window's picture, which the
     // backend shows (window_dc_drawing.cpp); a window with a format shows what OpenGL draws and
     // refuses it, as does the screen DC.

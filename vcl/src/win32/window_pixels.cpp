@@ -1,4 +1,5 @@
-// ReadWindowPixels: what a window shows, for canvases and BitBlt from a window.
+// ReadWindowPixels and SharedWindowPixels: what a window shows, for canvases and BitBlt from a
+// window.
 #include <cstdlib>
 
 #include "backends/backend.hpp"
@@ -15,6 +16,13 @@ bool ReadWindowPixels(HWND hwnd, int x, int y, int w, int h, std::uint32_t* bgra
     if (!backends::Active().ReadPixels(window->surface, x, y, w, h, bgra, strideBytes))
         return FailFromBackend(ERROR_INVALID_PARAMETER, false);
     return true;
+}
+
+std::shared_ptr<const util::PixelMemory> SharedWindowPixels(HWND hwnd, int w, int h) {
+    Window* window = LookupWindow(hwnd);
+    const backends::Backend& backend = backends::Active();
+    if (!window || !window->surface || !backend.SharedFrame) return nullptr;
+    return backend.SharedFrame(window->surface, w, h);
 }
 
 }  // namespace vcl::win32

@@ -42,7 +42,7 @@ bool Present(const Connection& c, WindowSurface& s) {
         SettleAfterLoss();
         return Unavailable();
     }
-    const bool kept = s.glx->format->common.doubleBuffered ? KeepGlxFrame(c, s) : true;
+    const bool kept = s.glx->format->common.doubleBuffered ? KeepGlxFrame(c, s, BoundHere(s)) : true;
     if (ConnectionBroken(c)) return Unavailable();
     if (BoundHere(s)) {
         glXSwapBuffers(c.x, s.glx->drawable);

@@ -44,7 +44,9 @@ bool GlxSetSurfaceFormat(Surface* surface, int format) {
     if (!s || !f || s->format) return false;
     const GLXWindow drawable = CreateDrawable(*c, *f, s->window);
     if (!drawable) return false;
-    s->glx = new GlxDrawable{.drawable = drawable, .format = f, .kept = {}};
+    s->glx = new GlxDrawable;
+    s->glx->drawable = drawable;
+    s->glx->format = f;
     s->format = &f->common;
     return true;
 }
@@ -56,7 +58,7 @@ void GlxDestroySurface(Surface* surface) {
         GlxForgetSurface(*s);
         // After the server has gone nothing is left to give back there.
         if (const Connection* c = Open(); c && !ConnectionBroken(*c)) {
-            DropGlxFrameStore(*c, *s);
+            DropGlxFrameStore(*s);
             glXDestroyWindow(c->x, s->glx->drawable);
         }
         delete s->glx;
@@ -75,7 +77,7 @@ bool GlxResizeSurface(Surface* surface, int width, int height) {
     // Mesa learns a drawable's new size only at its next presentation, so the first frame after a
     // resize would be drawn at the old size: the drawable is made again instead and, like a new
     // window, starts black. (An X window has one GLX window at a time.)
-    DropGlxFrameStore(*c, *s);
+    DropGlxFrameStore(*s);
     GlxReleaseBeforeRecreate(*s);
     glXDestroyWindow(c->x, s->glx->drawable);
     s->glx->drawable = CreateDrawable(*c, *s->glx->format, s->window);
@@ -99,6 +101,20 @@ bool GlxReadPixels(Surface* surface, int x, int y, int w, int h, std::uint32_t* 
     std::uint32_t* first = PixelRow(bgra, strideBytes, on.y0 - y) + (on.x0 - x);
     egl::QuantizeThroughPalette(*s->format, s->palette, first, on.x1 - on.x0, on.y1 - on.y0, strideBytes);
     return true;
+}
+
+}  // namespace vcl::backends::x11
+
+namespace vcl::backends::x11 {
+
+std::shared_ptr<const util::PixelMemory> GlxSharedFrame(Surface* surface, int width, int height) {
+    WindowSurface* s = AsWindowSurface(surface);
+    if (!s || !s->glx || !s->glx->drawable) return nullptr;
+    // Palette formats show their pixels through the realised palette, which ReadPixels applies.
+    // (Xlib's None macro stands in the way of naming PaletteMode's first value here.)
+    const PaletteMode palette = s->format->palette;
+    if (palette == PaletteMode::Rgb332 || palette == PaletteMode::ColorIndex) return nullptr;
+    return ShareGlxFrame(*s, width, height);
 }
 
 }  // namespace vcl::backends::x11

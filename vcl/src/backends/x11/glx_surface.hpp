@@ -6,11 +6,12 @@
 
 #include <GL/gl.h>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "backends/backend.hpp"
 #include "backends/x11/glx_formats.hpp"
 #include "backends/x11/window_surface.hpp"
+#include "util/pixel_memory.hpp"
 // Last: Xlib's macros (None, Bool, Status, ...) would otherwise rewrite names in the headers above.
 #include <GL/glx.h>
 
@@ -19,10 +20,11 @@ namespace vcl::backends::x11 {
 struct GlxDrawable {
     GLXWindow drawable = 0;
     const GlxFormat* format = nullptr;
-    // The frame store (glx_frame.hpp): the presented frame's pixels as GL reads them, bottom row
-    // first, storeWidth x storeHeight; holdsFrame while it has the frame presented last.
-    std::vector<std::uint32_t> kept;
-    int storeWidth = 0, storeHeight = 0;
+    // The frame store (glx_frame.hpp): the rows of the frame presented last, bottom row first,
+    // frameWidth x frameHeight; holdsFrame while they are that frame. Captures may share them
+    // (SharedFrame): a shared block is never written again, the next frame goes into another.
+    std::shared_ptr<util::PixelMemory> frame;
+    int frameWidth = 0, frameHeight = 0;
     bool holdsFrame = false;
     int swapsSinceCapture = 0;
 };
@@ -31,5 +33,6 @@ bool GlxSetSurfaceFormat(Surface* surface, int format);
 void GlxDestroySurface(Surface* surface);
 bool GlxResizeSurface(Surface* surface, int width, int height);
 bool GlxReadPixels(Surface* surface, int x, int y, int w, int h, std::uint32_t* bgra, int strideBytes);
+std::shared_ptr<const util::PixelMemory> GlxSharedFrame(Surface* surface, int width, int height);
 
 }  // namespace vcl::backends::x11

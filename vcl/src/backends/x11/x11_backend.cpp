@@ -11,7 +11,7 @@
 //   geometry_guard    VCL35's XGetGeometry, a defined size for Mesa's GLX when the server has gone
 //   pixel_formats     the Win32 formats of the window configs of the default visual (EGL)
 //   glx_formats       ... of its GLX FBConfigs
-//   glx_surface, glx_context, glx_frame, glx_reader, glx_entries
+//   glx_surface, glx_context, glx_frame, glx_reader
 //                     the GLX path's drawables, contexts, presentation and kept frames
 //   window_surface    X windows placed, sized and mapped as the Win32 windows; reading them back
 //   presented_frame   the frame a window presented, kept for captures and read through GL
@@ -117,6 +117,7 @@ constexpr Backend WithGlxRendering(Backend b) {
     b.MakeCurrent = x11::GlxMakeCurrent;
     b.SwapBuffers = x11::GlxSwapBuffers;
     b.ReadPixels = x11::GlxReadPixels;
+    b.SharedFrame = x11::GlxSharedFrame;
     return b;
 }
 
