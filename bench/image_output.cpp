@@ -6,6 +6,10 @@
 //                     file, rename(2), fsync(2) of the folder): the first pair shows what
 //                     durability costs, the second what is left of the path's own cost
 //   Print (file printer, fit to a 600-dpi page) vs cairo embedding the same image in a one-page PDF
+//   Print             vs all that a program does for the same page by hand: the paint and
+//                     glReadPixels of the Capture baseline, and cairo embedding what they read.
+//                     The first pair counts the capture as the print path's cost, this one shows
+//                     what is left of the path's own
 // Prints the ratios, and the printed PDF's size against the zlib-compressed image bytes.
 #include <benchmark/benchmark.h>
 #include <cairo-pdf.h>
@@ -134,13 +138,38 @@ void SaveDurably(benchmark::State& state) {
 // The page of the file printer: 8 x 11 in at 600 dpi.
 constexpr int kPageW = 4800, kPageH = 6600;
 
-void Print(benchmark::State& state) {
-    Scene& s = TheScene();
-    const std::string pdf = (kDir / "print.pdf").string(), raw = (kDir / "raw.pdf").string();
+void UseFilePrinter(Scene& s, const std::string& pdf) {
     TPrinter* printer = Printer();
     printer->SetFilePrinter(TFilePrinterSetup{pdf, 600, 600, kPageW, kPageH});
     printer->SetPrinterIndex(printer->FilePrinterIndex());
     s.gl->SetPrintScale(ps_PRINT_TO_FIT);
+}
+
+// A one-page PDF of the file printer's size with the image fitted to its width, as Print fits the
+// capture; flipped, the image's rows are shown bottom row first.
+void EmbedInPdf(cairo_surface_t* image, const std::string& path, bool flipped) {
+    const double scale = 72.0 / 600.0;
+    const double destW = kPageW, destH = static_cast<double>(kH) * kPageW / kW;
+    cairo_surface_t* page = cairo_pdf_surface_create(path.c_str(), kPageW * scale, kPageH * scale);
+    cairo_t* cr = cairo_create(page);
+    if (flipped) {
+        cairo_translate(cr, 0, destH * scale);
+        cairo_scale(cr, scale * destW / kW, -scale * destH / kH);
+    } else {
+        cairo_scale(cr, scale * destW / kW, scale * destH / kH);
+    }
+    cairo_set_source_surface(cr, image, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_finish(page);
+    cairo_surface_destroy(page);
+}
+
+void Print(benchmark::State& state) {
+    Scene& s = TheScene();
+    const std::string pdf = (kDir / "print.pdf").string(), raw = (kDir / "raw.pdf").string();
+    UseFilePrinter(s, pdf);
     // The same pixels as the printed DIB, as a cairo image.
     cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kW, kH);
     {
@@ -155,23 +184,29 @@ void Print(benchmark::State& state) {
             }
         cairo_surface_mark_dirty(image);
     }
-    const double scale = 72.0 / 600.0;
-    const double destW = kPageW, destH = static_cast<double>(kH) * kPageW / kW;
+    paired::Run(state, 4, [&] { s.gl->Print(); }, [&] { EmbedInPdf(image, raw, false); });
+    cairo_surface_destroy(image);
+    state.counters["pdf_bytes"] = static_cast<double>(fs::file_size(pdf));
+}
+
+void PrintFromPaint(benchmark::State& state) {
+    Scene& s = TheScene();
+    const std::string raw = (kDir / "raw.pdf").string();
+    UseFilePrinter(s, (kDir / "print.pdf").string());
+    // glReadPixels' rows, bottom row first, as the rows of a cairo image (7680 bytes either way),
+    // which the page then shows upside down.
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kW, kH);
+    if (cairo_image_surface_get_stride(image) != kW * 4) return state.SkipWithError("unexpected cairo stride");
     paired::Run(
         state, 4, [&] { s.gl->Print(); },
         [&] {
-            cairo_surface_t* page = cairo_pdf_surface_create(raw.c_str(), kPageW * scale, kPageH * scale);
-            cairo_t* cr = cairo_create(page);
-            cairo_scale(cr, scale * destW / kW, scale * destH / kH);
-            cairo_set_source_surface(cr, image, 0, 0);
-            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-            cairo_paint(cr);
-            cairo_destroy(cr);
-            cairo_surface_finish(page);
-            cairo_surface_destroy(page);
+            s.gl->Repaint();
+            cairo_surface_flush(image);
+            glReadPixels(0, 0, kW, kH, GL_BGRA, GL_UNSIGNED_BYTE, cairo_image_surface_get_data(image));
+            cairo_surface_mark_dirty(image);
+            EmbedInPdf(image, raw, true);
         });
     cairo_surface_destroy(image);
-    state.counters["pdf_bytes"] = static_cast<double>(fs::file_size(pdf));
 }
 
 // Each runs long enough for some 40 counted runs or more of each side.
@@ -179,6 +214,7 @@ BENCHMARK(Capture)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(Save)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(SaveDurably)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(Print)->Unit(benchmark::kMillisecond)->MinTime(8.0);
+BENCHMARK(PrintFromPaint)->Unit(benchmark::kMillisecond)->MinTime(8.0);
 
 // The zlib-compressed size of the picture's 24-bit pixels, against which the PDF is measured.
 std::size_t CompressedImageBytes() {
@@ -209,6 +245,7 @@ int main(int argc, char** argv) {
     reporter.PrintCounter("SaveToFile / write(2):", "Save/min_time:3.000", "ratio");
     reporter.PrintCounter("SaveToFile / write(2) + fsync + rename:", "SaveDurably/min_time:3.000", "ratio");
     reporter.PrintCounter("Print / cairo PDF:", "Print/min_time:8.000", "ratio");
+    reporter.PrintCounter("Print / paint + glReadPixels + cairo PDF:", "PrintFromPaint/min_time:8.000", "ratio");
     std::string pdf = (kDir / "print.pdf").string();
     if (fs::exists(pdf)) {
         double ratio = static_cast<double>(fs::file_size(pdf)) / static_cast<double>(CompressedImageBytes());

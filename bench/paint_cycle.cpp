@@ -1,8 +1,10 @@
 // The paint cycle of a visible TOpenGL (Repaint: paint message, background rule, clear, present)
 // against a raw loop that issues the same GL work directly on one EGL context and two pbuffers,
 // presenting the way the headless backend does. Both render on the same kind of EGL config: the
-// one the control's default request is granted (8-8-8-8, depth 24, stencil 8). Prints both
-// and their ratio per size.
+// one the control's default request is granted (8-8-8-8, depth 24, stencil 8). The two take turns
+// of as many frames each (paired_timing.hpp), so that both see the same state of the machine;
+// each binds its own context in the first frame of its turn, which is not counted. Prints the
+// median ratio of the repetitions per size.
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GL/gl.h>
@@ -15,27 +17,12 @@
 #include <vcl/Forms.hpp>
 
 #include "backends/headless/presentation.hpp"
+#include "paired_timing.hpp"
 #include "ratio_reporter.hpp"
 
 using namespace Opengl;  // the component's unit, and through it the framework's (vcl)
 
 namespace {
-
-void PaintCycle(benchmark::State& state) {
-    int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    TForm* form = new TForm(nullptr);
-    form->SetBounds(0, 0, w, h);
-    TOpenGL* gl = new TOpenGL(form);
-    gl->SetParent(form);
-    gl->SetBounds(0, 0, w, h);
-    gl->SetColorUsedForBackground(true);
-    gl->SetColor(0x00336699);
-    form->Show();
-    gl->Repaint();
-    for (auto _ : state) gl->Repaint();
-    glFinish();
-    delete form;
-}
 
 struct RawEgl {
     EGLDisplay display = EGL_NO_DISPLAY;
@@ -70,25 +57,79 @@ struct RawEgl {
     }
 };
 
-void RawLoop(benchmark::State& state) {
-    RawEgl egl;
-    if (!egl.Open(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)))) {
-        state.SkipWithError("no EGL pbuffer context");
-        return;
-    }
-    for (auto _ : state) {
-        GLfloat clear[4];
-        glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
-        glClearColor(0.6f, 0.4f, 0.2f, 0.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        vcl::backends::headless::PresentExchange(egl.display, egl.context, egl.carry, egl.back, egl.front);
-    }
-    glFinish();
-    egl.Close();
+// The raw loop's frame: what the control's paint does in GL (read the clear colour for the
+// background rule, set it, clear) and the headless backend's presentation.
+void RawFrame(RawEgl& egl) {
+    GLfloat clear[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    glClearColor(0.6f, 0.4f, 0.2f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    vcl::backends::headless::PresentExchange(egl.display, egl.context, egl.carry, egl.back, egl.front);
 }
 
-BENCHMARK(PaintCycle)->Args({64, 64})->Args({640, 480})->Args({1920, 1080})->UseRealTime()->MinTime(1.0);
-BENCHMARK(RawLoop)->Args({64, 64})->Args({640, 480})->Args({1920, 1080})->UseRealTime()->MinTime(1.0);
+// The binding of the thread's EGL context and surfaces, kept while the other side runs.
+struct EglBinding {
+    EGLDisplay display = EGL_NO_DISPLAY;
+    EGLSurface draw = EGL_NO_SURFACE, read = EGL_NO_SURFACE;
+    EGLContext context = EGL_NO_CONTEXT;
+    void Save() {
+        display = eglGetCurrentDisplay();
+        draw = eglGetCurrentSurface(EGL_DRAW);
+        read = eglGetCurrentSurface(EGL_READ);
+        context = eglGetCurrentContext();
+    }
+    void Restore() const {
+        if (display != EGL_NO_DISPLAY) eglMakeCurrent(display, draw, read, context);
+    }
+};
+
+void PaintCycle(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    TForm* form = new TForm(nullptr);
+    form->SetBounds(0, 0, w, h);
+    TOpenGL* gl = new TOpenGL(form);
+    gl->SetParent(form);
+    gl->SetBounds(0, 0, w, h);
+    gl->SetColorUsedForBackground(true);
+    gl->SetColor(0x00336699);
+    form->Show();
+    gl->Repaint();
+    EglBinding control;
+    control.Save();
+    RawEgl egl;
+    if (!egl.Open(w, h)) {
+        control.Restore();
+        delete form;
+        return state.SkipWithError("no EGL pbuffer context");
+    }
+    bool rawBound = true;  // Open made the raw context current
+    paired::Run(
+        state, 20,
+        [&] {
+            if (rawBound) {
+                control.Restore();
+                rawBound = false;
+            }
+            gl->Repaint();
+        },
+        [&] {
+            if (!rawBound) {
+                control.Save();
+                eglMakeCurrent(egl.display, egl.back, egl.back, egl.context);
+                rawBound = true;
+            }
+            RawFrame(egl);
+        });
+    if (!rawBound) control.Save();
+    eglMakeCurrent(egl.display, egl.back, egl.back, egl.context);
+    glFinish();
+    egl.Close();
+    control.Restore();
+    glFinish();
+    delete form;
+}
+
+BENCHMARK(PaintCycle)->Args({64, 64})->Args({640, 480})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
@@ -100,8 +141,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const char* size : {"64/64", "640/480", "1920/1080"}) {
         std::string what = std::string("paint cycle / raw EGL at ") + size + ":";
-        reporter.PrintRatio(what.c_str(), std::string("PaintCycle/") + size + "/min_time:1.000/real_time",
-                            std::string("RawLoop/") + size + "/min_time:1.000/real_time");
+        reporter.PrintCounter(what.c_str(), std::string("PaintCycle/") + size + "/min_time:2.000", "ratio");
     }
     return 0;
 }

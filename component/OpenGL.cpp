@@ -412,26 +412,6 @@ void TOpenGL::SaveToFile(const AnsiString& FileName) {
     bmp->SaveToFile(FileName);
 }
 
-namespace {
-
-// A block of the process heap for the length of a call; the heap keeps the memory of large blocks
-// for the next ones, so printing frame after frame does not fault fresh pages in for each copy.
-class HeapBuffer {
-public:
-    explicit HeapBuffer(SIZE_T Size) : FMemory(static_cast<unsigned char*>(HeapAlloc(GetProcessHeap(), 0, Size))) {
-        if (!FMemory) throw EOutOfMemory("Out of memory");
-    }
-    ~HeapBuffer() { HeapFree(GetProcessHeap(), 0, FMemory); }
-    HeapBuffer(const HeapBuffer&) = delete;
-    HeapBuffer& operator=(const HeapBuffer&) = delete;
-    unsigned char* get() const { return FMemory; }
-
-private:
-    unsigned char* FMemory;
-};
-
-}  // namespace
-
 // The printed size of a srcW x srcH capture. The products are formed in 64 bits, so a large
 // capture on a large page cannot overflow; a capture of height 0 cannot be fitted (that would
 // divide by zero) and is not drawn.
@@ -473,18 +453,21 @@ void TOpenGL::Print() {
     TPrinter* printer = Printer();
     printer->BeginDoc();
     try {
-        unsigned int headerSize = 0, imageSize = 0;
-        GetDIBSizes(bmp->Handle(), headerSize, imageSize);
-        // GetDIB fills both buffers whole, so they need no clearing first.
-        HeapBuffer header(headerSize), bits(imageSize);
-        GetDIB(bmp->Handle(), nullptr, header.get(), bits.get());
-        const auto* info = reinterpret_cast<const BITMAPINFOHEADER*>(header.get());
-        int srcW = info->biWidth, srcH = info->biHeight;
-        int destW, destH;
-        if (PrintedSize(srcW, srcH, printer->PageWidth(), printer->PageHeight(), GetDeviceCaps(FDC, LOGPIXELSX),
-                        GetDeviceCaps(FDC, LOGPIXELSY), destW, destH))
-            StretchDIBits(printer->Canvas()->Handle(), 0, 0, destW, destH, 0, 0, srcW, srcH, bits.get(),
-                          reinterpret_cast<const BITMAPINFO*>(header.get()), DIB_RGB_COLORS, SRCCOPY);
+        // The capture is a DIB section: its own rows and header go to the printer as they are,
+        // with no copy between. The page keeps a copy of what it shows, so the bitmap may go as
+        // soon as the picture is drawn.
+        DIBSECTION section{};
+        if (GetObjectA(bmp->Handle(), sizeof section, &section) == static_cast<int>(sizeof section) &&
+            section.dsBm.bmBits) {
+            BITMAPINFO info{};
+            info.bmiHeader = section.dsBmih;
+            const int srcW = section.dsBm.bmWidth, srcH = section.dsBm.bmHeight;
+            int destW, destH;
+            if (PrintedSize(srcW, srcH, printer->PageWidth(), printer->PageHeight(), GetDeviceCaps(FDC, LOGPIXELSX),
+                            GetDeviceCaps(FDC, LOGPIXELSY), destW, destH))
+                StretchDIBits(printer->Canvas()->Handle(), 0, 0, destW, destH, 0, 0, srcW, srcH, section.dsBm.bmBits,
+                              &info, DIB_RGB_COLORS, SRCCOPY);
+        }
     } catch (...) {
         // A failure while drawing abandons the page; the document is still ended below.
     }

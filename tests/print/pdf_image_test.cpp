@@ -47,26 +47,6 @@ struct Dib {
     const std::uint8_t* Bits() const { return buffer.data() + offset; }
 };
 
-// The RGB bytes of the index-th image pdfimages extracts, with its size.
-struct Extracted {
-    int width = 0, height = 0;
-    std::string rgb;
-};
-Extracted ExtractedImage(const std::string& pdf, const TempDir& work, int index = 0) {
-    Extracted e;
-    if (RunCommand("pdfimages " + Quote(pdf) + " " + Quote(work.File("img"))).status != 0) return e;
-    char name[32];
-    std::snprintf(name, sizeof name, "img-%03d.ppm", index);
-    std::istringstream in(ReadFile(work.File(name)));
-    std::string magic;
-    int maxval = 0;
-    in >> magic >> e.width >> e.height >> maxval;
-    in.get();
-    if (magic != "P6" || maxval != 255) return Extracted{};
-    e.rgb.assign(std::istreambuf_iterator<char>(in), {});
-    return e;
-}
-
 TEST(PdfImage, EmbedsTheSourceRectanglesPixelsForEveryLayout) {
     struct Case {
         int bits;
@@ -137,6 +117,54 @@ TEST(PdfImage, EachPictureOfADocumentKeepsItsOwnPixels) {
     const std::uint32_t topLeft = ColourAt(0, 0);
     EXPECT_EQ(first.rgb.substr(0, 3), std::string({char(topLeft >> 16), char(topLeft >> 8), char(topLeft)}));
     EXPECT_EQ(second.rgb, std::string(16u * 11u * 3u, char(0x40)));
+}
+
+// cairo formats its output a few bytes at a time; the writer gets it in pieces of kWriteSize (but
+// the last), so that a sink which makes each piece a system call makes few. After a failed piece
+// the writer hears nothing more, and the document fails with a reason.
+TEST(PdfOutput, TheWriterGetsFewLargePiecesAndNothingAfterAFailure) {
+    Dib dib(256, 256, 32, false, 0);
+    std::uint32_t noise = 2463534242u;  // xorshift: pixels that do not compress
+    for (std::uint8_t& byte : dib.buffer) {
+        noise ^= noise << 13, noise ^= noise >> 17, noise ^= noise << 5;
+        byte = std::uint8_t(noise);
+    }
+    auto draw = [&](vcl::print::PdfDocument& doc) {
+        for (int page = 0; page < 3; ++page) {
+            if (page > 0) doc.NewPage();
+            ASSERT_TRUE(doc.DrawImage(dib.Format(), dib.Bits(), 0, 0, 256, 256, 0, 0, 256, 256));
+            doc.FillRect(300, 10, 20, 20, 0x102030);
+        }
+    };
+    std::vector<std::size_t> pieces;
+    std::string bytes;
+    {
+        vcl::print::PdfDocument doc(vcl::print::PageGeometry::Borderless(72, 72, 600, 600), "pieces",
+                                    [&](const unsigned char* data, std::size_t size) {
+                                        pieces.push_back(size);
+                                        bytes.append(reinterpret_cast<const char*>(data), size);
+                                        return true;
+                                    });
+        draw(doc);
+        std::string reason;
+        ASSERT_TRUE(doc.Finish(reason)) << reason;
+    }
+    ASSERT_GT(bytes.size(), 3 * vcl::print::PdfDocument::kWriteSize) << "a document of several pieces";
+    for (std::size_t i = 0; i + 1 < pieces.size(); ++i) EXPECT_GE(pieces[i], vcl::print::PdfDocument::kWriteSize) << i;
+    TempDir work;
+    const std::string pdf = work.File("pieces.pdf");
+    std::ofstream(pdf, std::ios::binary) << bytes;
+    EXPECT_EQ(ReadPdfInfo(pdf).pages, 3);
+    EXPECT_EQ(ListImages(pdf).size(), 3u);
+
+    int calls = 0;
+    vcl::print::PdfDocument failing(vcl::print::PageGeometry::Borderless(72, 72, 600, 600), "fails",
+                                    [&](const unsigned char*, std::size_t) { return ++calls > 1 ? true : false; });
+    draw(failing);
+    std::string reason;
+    EXPECT_FALSE(failing.Finish(reason));
+    EXPECT_FALSE(reason.empty());
+    EXPECT_EQ(calls, 1);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <string>
 
 #include <vcl/Printers.hpp>
 
@@ -142,8 +144,40 @@ TEST_F(Printing, EachScaleOnTheFilePrinter) {
     }
 }
 
+// The page embeds the very pixels of the capture, rows in order: a red top-left quadrant over the
+// background tells a flipped or mirrored picture, and a wrong stride shears it.
+TEST_F(Printing, ThePrintedImageIsTheCapture) {
+    gl->SetOnGLPaint([](TObject*) {
+        glViewport(0, 0, 400, 300);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glColor3ub(255, 0, 0);
+        glRectf(-1.0f, 0.0f, 0.0f, 1.0f);
+    });
+    fs::path pdf = dir / "capture.pdf";
+    UseFilePrinter(pdf);
+    gl->SetPrintScale(ps_PRINT_TO_FIT);
+    gl->Print();
+
+    std::unique_ptr<TBitmap> bmp(gl->GetOpenGLBmp());
+    ASSERT_TRUE(bmp);
+    std::string want;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x) {
+            const TColor c = bmp->Canvas()->Pixels[x][y];
+            want += char(c & 0xFF), want += char(c >> 8 & 0xFF), want += char(c >> 16 & 0xFF);
+        }
+    ASSERT_EQ(want.substr(0, 3), std::string("\xFF\x00\x00", 3)) << "the capture lacks its red corner";
+    const Extracted printed = ExtractedImage(pdf.string(), work);
+    ASSERT_EQ(printed.width, 400);
+    ASSERT_EQ(printed.height, 300);
+    EXPECT_TRUE(printed.rgb == want) << "the printed pixels differ from the capture";
+}
+
 // Captures and prints of one size, frame after frame, reuse the memory of the pictures they make
-// (the capture, its DIB copy, the page's copy) instead of asking for fresh megabytes each time.
+// (the capture and the page's copy) instead of asking for fresh megabytes each time.
 TEST_F(Printing, RepeatedPrintsAllocateNoFreshPictureMemory) {
     form->SetBounds(0, 0, 800, 600);
     gl->SetBounds(0, 0, 800, 600);  // 1.9 MB a picture

@@ -85,6 +85,26 @@ inline std::vector<StoredImage> ListImages(const std::string& pdf) {
     return images;
 }
 
+// The RGB bytes of the index-th image pdfimages extracts, with its size.
+struct Extracted {
+    int width = 0, height = 0;
+    std::string rgb;
+};
+inline Extracted ExtractedImage(const std::string& pdf, const testsupport::TempDir& work, int index = 0) {
+    Extracted e;
+    if (RunCommand("pdfimages " + Quote(pdf) + " " + Quote(work.File("img"))).status != 0) return e;
+    char name[32];
+    std::snprintf(name, sizeof name, "img-%03d.ppm", index);
+    std::istringstream in(ReadFile(work.File(name)));
+    std::string magic;
+    int maxval = 0;
+    in >> magic >> e.width >> e.height >> maxval;
+    in.get();
+    if (magic != "P6" || maxval != 255) return Extracted{};
+    e.rgb.assign(std::istreambuf_iterator<char>(in), {});
+    return e;
+}
+
 // A page rendered by pdftoppm: 8-bit RGB.
 struct Raster {
     int width = 0, height = 0;

@@ -3,6 +3,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -26,12 +27,6 @@ struct Picture {
 const cairo_user_data_key_t kPictureKey{};
 
 void FreePicture(void* picture) { delete static_cast<Picture*>(picture); }
-
-cairo_status_t WriteToWriter(void* closure, const unsigned char* data, unsigned int length) {
-    auto* writer = static_cast<PdfDocument::Writer*>(closure);
-    if (!*writer) return CAIRO_STATUS_SUCCESS;
-    return (*writer)(data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
-}
 
 // Copies the visible source rectangle of a DIB into a picture in CAIRO_FORMAT_RGB24, whose words
 // are Pixels (0x00RRGGBB).
@@ -67,6 +62,37 @@ cairo_surface_t* SurfaceOwning(std::unique_ptr<Picture> picture) {
 
 }  // namespace
 
+// The PDF on its way to the writer: cairo's pieces gathered into blocks of kWriteSize, and pieces
+// of that size or more met between blocks passed on as they are. After a failed write nothing more is passed on.
+struct PdfDocument::Output {
+    Writer writer;  // null once the document is dropped
+    std::vector<unsigned char> pending;
+    bool failed = false;
+
+    explicit Output(Writer w) : writer(std::move(w)) { pending.reserve(kWriteSize); }
+
+    bool Pass(const unsigned char* data, std::size_t size) {
+        if (!failed && writer) failed = !writer(data, size);
+        return !failed;
+    }
+    bool Flush() {
+        const bool passed = pending.empty() || Pass(pending.data(), pending.size());
+        pending.clear();
+        return passed;
+    }
+    bool Append(const unsigned char* data, std::size_t size) {
+        if (failed) return false;
+        if (pending.empty() && size >= kWriteSize) return Pass(data, size);
+        const std::size_t taken = std::min(kWriteSize - pending.size(), size);
+        pending.insert(pending.end(), data, data + taken);
+        if (pending.size() < kWriteSize) return true;
+        return Flush() && Append(data + taken, size - taken);  // the rest fits or passes whole
+    }
+    static cairo_status_t FromCairo(void* closure, const unsigned char* data, unsigned int length) {
+        return static_cast<Output*>(closure)->Append(data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+    }
+};
+
 struct PdfDocument::Cairo {
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
@@ -92,10 +118,10 @@ struct PdfDocument::Cairo {
 };
 
 PdfDocument::PdfDocument(const PageGeometry& page, const std::string& title, Writer writer)
-    : page_(page), writer_(std::move(writer)), cairo_(std::make_unique<Cairo>()) {
+    : page_(page), output_(std::make_unique<Output>(std::move(writer))), cairo_(std::make_unique<Cairo>()) {
     double widthPt = page_.mediaWidth * 72.0 / page_.dpiX;
     double heightPt = page_.mediaHeight * 72.0 / page_.dpiY;
-    cairo_->surface = cairo_pdf_surface_create_for_stream(WriteToWriter, &writer_, widthPt, heightPt);
+    cairo_->surface = cairo_pdf_surface_create_for_stream(Output::FromCairo, output_.get(), widthPt, heightPt);
     if (!title.empty()) cairo_pdf_surface_set_metadata(cairo_->surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
     cairo_pdf_surface_set_metadata(cairo_->surface, CAIRO_PDF_METADATA_CREATOR, "Lumivane VCL35");
     cairo_->cr = cairo_create(cairo_->surface);
@@ -172,13 +198,15 @@ bool PdfDocument::Finish(std::string& reason) {
     cairo_show_page(cairo_->cr);
     cairo_surface_finish(cairo_->surface);
     reason = Error();
+    if (!output_->Flush() && reason.empty()) reason = cairo_status_to_string(CAIRO_STATUS_WRITE_ERROR);
     cairo_->Close();
     return reason.empty();
 }
 
 void PdfDocument::Discard() {
     finished_ = true;
-    writer_ = nullptr;
+    output_->writer = nullptr;
+    output_->pending.clear();
     if (cairo_->surface) cairo_surface_finish(cairo_->surface);
     cairo_->Close();
 }

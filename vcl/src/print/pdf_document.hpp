@@ -1,6 +1,8 @@
 // Renders a document's pages with cairo as one PDF, in printer dots: one unit is one dot at the
 // page's resolution (the PDF surface is scaled by 72/dpi), and (0, 0) is the top-left corner of the
-// printable area. The PDF's bytes go to a writer as cairo produces them.
+// printable area. The PDF's bytes go to a writer in pieces of at least kWriteSize bytes (but the
+// last): cairo hands its output on in the small pieces it formats, a few bytes of page operators
+// at a time, and a writer that makes each piece a system call would pay for hundreds a page.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +20,7 @@ class PdfDocument {
 public:
     // Receives the PDF in pieces; returns false to fail the document (the writer keeps the reason).
     using Writer = std::function<bool(const unsigned char* data, std::size_t size)>;
+    static constexpr std::size_t kWriteSize = 64 * 1024;
 
     // Starts the document on its first page. Check Error() afterwards.
     PdfDocument(const PageGeometry& page, const std::string& title, Writer writer);
@@ -56,8 +59,9 @@ public:
 
 private:
     struct Cairo;
+    struct Output;
     PageGeometry page_;
-    Writer writer_;
+    std::unique_ptr<Output> output_;
     bool discarding_ = false;
     bool finished_ = false;
     int pages_ = 1;
