@@ -88,8 +88,12 @@ struct PdfDocument::Output {
         if (pending.size() < kWriteSize) return true;
         return Flush() && Append(data + taken, size - taken);  // the rest fits or passes whole
     }
+    // Cairo is told every piece was taken, even after a failed write: cairo's own paths for a
+    // stream that fails leave some of its objects unfreed when the document is then finished or
+    // dropped. The failure is this side's to report (Finish), and nothing more reaches the writer.
     static cairo_status_t FromCairo(void* closure, const unsigned char* data, unsigned int length) {
-        return static_cast<Output*>(closure)->Append(data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+        static_cast<Output*>(closure)->Append(data, length);
+        return CAIRO_STATUS_SUCCESS;
     }
 };
 
@@ -136,6 +140,7 @@ PdfDocument::~PdfDocument() {
 
 std::string PdfDocument::Error() const {
     if (!cairo_->surface) return {};  // finished: Finish() said how it went
+    if (output_->failed) return cairo_status_to_string(CAIRO_STATUS_WRITE_ERROR);
     cairo_status_t st = cairo_surface_status(cairo_->surface);
     if (st == CAIRO_STATUS_SUCCESS) st = cairo_status(cairo_->cr);
     return st == CAIRO_STATUS_SUCCESS ? std::string() : std::string(cairo_status_to_string(st));
@@ -198,7 +203,8 @@ bool PdfDocument::Finish(std::string& reason) {
     cairo_show_page(cairo_->cr);
     cairo_surface_finish(cairo_->surface);
     reason = Error();
-    if (!output_->Flush() && reason.empty()) reason = cairo_status_to_string(CAIRO_STATUS_WRITE_ERROR);
+    const bool written = output_->Flush() && !output_->failed;
+    if (!written && reason.empty()) reason = cairo_status_to_string(CAIRO_STATUS_WRITE_ERROR);
     cairo_->Close();
     return reason.empty();
 }
