@@ -11,60 +11,28 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include <OpenGL.h>
 #include <vcl/Forms.hpp>
 
-#include "backends/headless/presentation.hpp"
 #include "paired_timing.hpp"
 #include "ratio_reporter.hpp"
+#include "raw/pbuffer_pair.hpp"
 
 using namespace Opengl;  // the component's unit, and through it the framework's (vcl)
 
 namespace {
 
-struct RawEgl {
-    EGLDisplay display = EGL_NO_DISPLAY;
-    EGLContext context = EGL_NO_CONTEXT;
-    vcl::backends::headless::AncillaryCarry carry;  // depth and stencil across the exchange
-    EGLSurface back = EGL_NO_SURFACE, front = EGL_NO_SURFACE;
-
-    bool Open(int w, int h) {
-        auto getDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-        if (!getDisplay) return false;
-        display = getDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-        if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) return false;
-        eglBindAPI(EGL_OPENGL_API);
-        const EGLint attrs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-                                EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
-                                EGL_DEPTH_SIZE, 24, EGL_STENCIL_SIZE, 8, EGL_NONE};
-        EGLConfig config;
-        EGLint n = 0;
-        if (!eglChooseConfig(display, attrs, &config, 1, &n) || n < 1) return false;
-        const EGLint size[] = {EGL_WIDTH, w, EGL_HEIGHT, h, EGL_NONE};
-        back = eglCreatePbufferSurface(display, config, size);
-        front = eglCreatePbufferSurface(display, config, size);
-        context = eglCreateContext(display, config, EGL_NO_CONTEXT, nullptr);
-        carry = {vcl::backends::headless::AncillaryBuffers(24, 8), w, h};
-        return context != EGL_NO_CONTEXT && eglMakeCurrent(display, back, back, context);
-    }
-    void Close() {
-        eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-        eglDestroySurface(display, back);
-        eglDestroySurface(display, front);
-        eglDestroyContext(display, context);
-    }
-};
-
 // The raw loop's frame: what the control's paint does in GL (read the clear colour for the
 // background rule, set it, clear) and the headless backend's presentation.
-void RawFrame(RawEgl& egl) {
+void RawFrame(rawgl::PbufferPair& pair) {
     GLfloat clear[4];
     glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
     glClearColor(0.6f, 0.4f, 0.2f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    vcl::backends::headless::PresentExchange(egl.display, egl.context, egl.carry, egl.back, egl.front);
+    pair.Present();
 }
 
 // The binding of the thread's EGL context and surfaces, kept while the other side runs.
@@ -96,11 +64,13 @@ void PaintCycle(benchmark::State& state) {
     gl->Repaint();
     EglBinding control;
     control.Save();
-    RawEgl egl;
-    if (!egl.Open(w, h)) {
+    std::string why;
+    auto raw = std::make_unique<rawgl::PbufferPair>(w, h);
+    if (!raw->Open(why)) {
+        raw.reset();
         control.Restore();
         delete form;
-        return state.SkipWithError("no EGL pbuffer context");
+        return state.SkipWithError(why.c_str());
     }
     bool rawBound = true;  // Open made the raw context current
     paired::Run(
@@ -115,15 +85,15 @@ void PaintCycle(benchmark::State& state) {
         [&] {
             if (!rawBound) {
                 control.Save();
-                eglMakeCurrent(egl.display, egl.back, egl.back, egl.context);
+                raw->Bind();
                 rawBound = true;
             }
-            RawFrame(egl);
+            RawFrame(*raw);
         });
     if (!rawBound) control.Save();
-    eglMakeCurrent(egl.display, egl.back, egl.back, egl.context);
+    raw->Bind();
     glFinish();
-    egl.Close();
+    raw.reset();
     control.Restore();
     glFinish();
     delete form;

@@ -1,11 +1,11 @@
 // bench_window_paths' raw headless row: a program written straight against EGL, drawing into a
-// pbuffer and presenting it as the headless backend presents a window (window_paths/pbuffer_pair.hpp;
+// pbuffer and presenting it as the headless backend presents a window (raw/pbuffer_pair.hpp;
 // this program links no part of the framework).
 #include <memory>
 #include <string>
 
 #include "window_paths/frame_work.hpp"
-#include "window_paths/pbuffer_pair.hpp"
+#include "raw/pbuffer_pair.hpp"
 #include "window_paths/turns.hpp"
 
 namespace {
@@ -28,7 +28,7 @@ public:
         reader_.Read(pair.Width(), pair.Height());
     }
 
-    windowpaths::PbufferPair pair;
+    rawgl::PbufferPair pair;
 
 private:
     int frame_ = 0;

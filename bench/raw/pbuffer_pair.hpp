@@ -2,7 +2,7 @@
 // the config the control is granted by default (8-8-8-8, depth 24, stencil 8) and a context drawing
 // into the back one, presented as the headless backend presents a window (PresentExchange, with
 // depth and stencil carried over). Inline and free of the framework's libraries, so that any raw
-// headless baseline can draw on it.
+// headless baseline can draw on it (bench_paint_cycle, bench_window_paths).
 #pragma once
 
 #include <EGL/egl.h>
@@ -12,7 +12,7 @@
 
 #include "backends/headless/presentation.hpp"
 
-namespace windowpaths {
+namespace rawgl {
 
 class PbufferPair {
 public:
@@ -35,6 +35,8 @@ public:
     }
     int Width() const { return w_; }
     int Height() const { return h_; }
+    // Makes the pair's context current on its back buffer again (after another context was).
+    bool Bind() const { return eglMakeCurrent(display_, back_, back_, context_) == EGL_TRUE; }
     void Present() { vcl::backends::headless::PresentExchange(display_, context_, carry_, back_, front_); }
 
 private:
@@ -78,4 +80,4 @@ private:
     std::string why_;  // made last: Make() sets the members above
 };
 
-}  // namespace windowpaths
+}  // namespace rawgl
