@@ -11,6 +11,7 @@
 #include <string>
 
 #include "backends/headless/presentation.hpp"
+#include "pbuffer_config.hpp"
 
 namespace rawgl {
 
@@ -45,12 +46,9 @@ private:
         display_ = SurfacelessDisplay();
         if (display_ == EGL_NO_DISPLAY) return "no EGL display on Mesa's surfaceless platform";
         eglBindAPI(EGL_OPENGL_API);
-        const EGLint attrs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_RED_SIZE, 8,
-                                EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8, EGL_DEPTH_SIZE, 24,
-                                EGL_STENCIL_SIZE, 8, EGL_NONE};
         EGLConfig config;
         EGLint n = 0;
-        if (!eglChooseConfig(display_, attrs, &config, 1, &n) || n < 1) return "no 8-8-8-8 / 24 / 8 pbuffer config";
+        if (!eglChooseConfig(display_, kControlsPbufferConfig, &config, 1, &n) || n < 1) return "no 8-8-8-8 / 24 / 8 pbuffer config";
         const EGLint size[] = {EGL_WIDTH, w_, EGL_HEIGHT, h_, EGL_NONE};
         back_ = eglCreatePbufferSurface(display_, config, size);
         front_ = eglCreatePbufferSurface(display_, config, size);

@@ -7,18 +7,16 @@
 #include <GL/glext.h>
 
 #include "first_frame_signal.hpp"
+#include "raw/pbuffer_config.hpp"
 
 int main() {
     auto getDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     EGLDisplay d = getDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     if (d == EGL_NO_DISPLAY || !eglInitialize(d, nullptr, nullptr)) return 1;
     eglBindAPI(EGL_OPENGL_API);
-    const EGLint attrs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_RED_SIZE, 8,
-                            EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8, EGL_DEPTH_SIZE, 24,
-                            EGL_STENCIL_SIZE, 8, EGL_NONE};
     EGLConfig config;
     EGLint n = 0;
-    if (!eglChooseConfig(d, attrs, &config, 1, &n) || n < 1) return 1;
+    if (!eglChooseConfig(d, rawgl::kControlsPbufferConfig, &config, 1, &n) || n < 1) return 1;
     const EGLint size[] = {EGL_WIDTH, 640, EGL_HEIGHT, 480, EGL_NONE};
     EGLSurface back = eglCreatePbufferSurface(d, config, size), front = eglCreatePbufferSurface(d, config, size);
     EGLContext c = eglCreateContext(d, config, EGL_NO_CONTEXT, nullptr);
