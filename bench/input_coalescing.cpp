@@ -116,11 +116,8 @@ BENCHMARK(MotionFlood)->Iterations(3)->UseRealTime()->Unit(benchmark::kMilliseco
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> args = WithRepeatedRuns(argc, argv);
-    int count = static_cast<int>(args.size()) - 1;
-    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    RunWithRepeatedRuns(argc, argv, reporter);
     const std::string name = "MotionFlood/iterations:3/real_time";
     reporter.PrintCounter("10,000 motions to OnMouseMove, per second:", name, "motions_per_s");
     reporter.PrintCounter("the same read by a raw Xlib client, per second:", name, "raw_motions_per_s");

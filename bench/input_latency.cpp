@@ -107,11 +107,8 @@ BENCHMARK(InputToPicture)->Iterations(10)->UseRealTime()->Unit(benchmark::kMilli
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> args = WithRepeatedRuns(argc, argv);
-    int count = static_cast<int>(args.size()) - 1;
-    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    RunWithRepeatedRuns(argc, argv, reporter);
     const std::string name = "InputToPicture/iterations:10/real_time";
     reporter.PrintCounter("input to picture at 640 x 480, median ms:", name, "path_ms");
     reporter.PrintCounter("one paint cycle (Repaint), median ms:", name, "raw_ms");

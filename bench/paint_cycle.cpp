@@ -104,11 +104,8 @@ BENCHMARK(PaintCycle)->Args({64, 64})->Args({640, 480})->Args({1920, 1080})->Uni
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> args = WithRepeatedRuns(argc, argv);
-    int count = static_cast<int>(args.size()) - 1;
-    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    RunWithRepeatedRuns(argc, argv, reporter);
     for (const char* size : {"64/64", "640/480", "1920/1080"}) {
         std::string what = std::string("paint cycle / raw EGL at ") + size + ":";
         reporter.PrintCounter(what.c_str(), std::string("PaintCycle/") + size + "/min_time:2.000", "ratio");

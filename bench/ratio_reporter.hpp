@@ -66,3 +66,13 @@ inline std::vector<char*> WithRepeatedRuns(int argc, char** argv) {
     args.push_back(nullptr);
     return args;
 }
+
+// Runs the program's benchmarks with those defaults, reporting to reporter, whose medians the
+// program then prints.
+inline void RunWithRepeatedRuns(int argc, char** argv, RatioReporter& reporter) {
+    std::vector<char*> args = WithRepeatedRuns(argc, argv);
+    int count = static_cast<int>(args.size()) - 1;
+    benchmark::Initialize(&count, args.data());
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+}
+

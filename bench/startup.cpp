@@ -82,11 +82,8 @@ BENCHMARK(X11)->UseRealTime()->MinTime(4.0);
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> args = WithRepeatedRuns(argc, argv);
-    int count = static_cast<int>(args.size()) - 1;
-    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    RunWithRepeatedRuns(argc, argv, reporter);
     reporter.PrintCounter("headless first frame (ms):", "Headless/min_time:4.000/real_time", "path_ms");
     reporter.PrintCounter("raw EGL pbuffer first frame (ms):", "Headless/min_time:4.000/real_time", "raw_ms");
     reporter.PrintCounter("x11 first frame (ms):", "X11/min_time:4.000/real_time", "path_ms");

@@ -159,11 +159,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_x11_window: no X display (run it under tools/testx/run-under-xvfb)\n");
         return 1;
     }
-    std::vector<char*> args = WithRepeatedRuns(argc, argv);
-    int count = static_cast<int>(args.size()) - 1;
-    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    RunWithRepeatedRuns(argc, argv, reporter);
     for (const char* size : {"640/480", "1920/1080"}) {
         const std::string s = size;
         reporter.PrintCounter(("control " + s + " (paint ms):").c_str(), "Paint/" + s + "/min_time:2.000/real_time", "path_ms");

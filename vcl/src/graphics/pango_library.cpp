@@ -2,13 +2,15 @@
 
 #include "graphics/pango_library.hpp"
 
-#include <dlfcn.h>
+#include "util/loaded_library.hpp"
 
 #include <string>
 
 namespace vcl::graphics::pango {
 
 namespace {
+
+constexpr const char kPackage[] = "libpangocairo-1.0-0";
 
 struct Loaded {
     Library library;
@@ -18,22 +20,15 @@ struct Loaded {
 // Never unloaded: GLib's type system cannot be torn down.
 Loaded* LoadOnce() {
     auto* loaded = new Loaded;
-    void* handle = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* why = dlerror();
-        loaded->failure = std::string("cannot load ") + kLibraryName + " (Debian package libpangocairo-1.0-0): " +
-                          (why ? why : "not found");
-        return loaded;
-    }
+    void* handle = util::OpenForGood(kLibraryName, kPackage, loaded->failure);
+    if (!handle) return loaded;
     std::string missing;
     // A handle's lookup covers the libraries it depends on: Pango's and GObject's calls are found too.
-#define LUMIVANE_PANGO_RESOLVE(name)                                                             \
-    loaded->library.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));            \
-    if (!loaded->library.name) missing += missing.empty() ? #name : ", " #name;
+#define LUMIVANE_PANGO_RESOLVE(name) \
+    loaded->library.name = reinterpret_cast<decltype(&::name)>(util::FindCall(handle, #name, missing));
     LUMIVANE_PANGO_CALLS(LUMIVANE_PANGO_RESOLVE)
 #undef LUMIVANE_PANGO_RESOLVE
-    if (!missing.empty())
-        loaded->failure = std::string(kLibraryName) + " lacks " + missing + " (Debian package libpangocairo-1.0-0 too old?)";
+    if (!missing.empty()) loaded->failure = util::LacksCalls(kLibraryName, kPackage, missing);
     return loaded;
 }
 

@@ -1,11 +1,12 @@
 #include "print/cups_library.hpp"
 
-#include <dlfcn.h>
-
+#include "util/loaded_library.hpp"
 
 namespace vcl::print::cups {
 
 namespace {
+
+constexpr const char kPackage[] = "libcups2";
 
 struct Loaded {
     Library library;
@@ -16,21 +17,15 @@ struct Loaded {
 // Never unloaded: libcups keeps per-thread state and atexit handlers of its own.
 Loaded* LoadOnce() {
     auto* loaded = new Loaded;
-    void* handle = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* why = dlerror();
-        loaded->reason = std::string("cannot load ") + kLibraryName + " (Debian package libcups2): " +
-                         (why ? why : "not found");
-        return loaded;
-    }
+    void* handle = util::OpenForGood(kLibraryName, kPackage, loaded->reason);
+    if (!handle) return loaded;
     std::string missing;
-#define LUMIVANE_CUPS_RESOLVE(name)                                                              \
-    loaded->library.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));            \
-    if (!loaded->library.name) missing += missing.empty() ? #name : ", " #name;
+#define LUMIVANE_CUPS_RESOLVE(name) \
+    loaded->library.name = reinterpret_cast<decltype(&::name)>(util::FindCall(handle, #name, missing));
     LUMIVANE_CUPS_CALLS(LUMIVANE_CUPS_RESOLVE)
 #undef LUMIVANE_CUPS_RESOLVE
     if (!missing.empty()) {
-        loaded->reason = std::string(kLibraryName) + " lacks " + missing + " (Debian package libcups2 too old?)";
+        loaded->reason = util::LacksCalls(kLibraryName, kPackage, missing);
         return loaded;
     }
     loaded->ok = true;

@@ -11,15 +11,16 @@
 // --no-undefined, so a missing one fails the build.
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <dlfcn.h>
 
 #include <string>
 
+#include "util/loaded_library.hpp"
 #include "vcl/System.hpp"
 
 namespace {
 
 constexpr const char kLibraryName[] = "libcairo.so.2";
+constexpr const char kPackage[] = "libcairo2";
 
 #define LUMIVANE_CAIRO_CALLS(X)      \
     X(clip)                          \
@@ -67,20 +68,14 @@ struct CairoCalls {
 // Never unloaded: surfaces may outlive every user of VCL35 (a program's own, at exit).
 CairoCalls* LoadOnce() {
     auto* calls = new CairoCalls;
-    void* handle = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* why = dlerror();
-        calls->failure =
-            std::string("cannot load ") + kLibraryName + " (Debian package libcairo2): " + (why ? why : "not found");
-        return calls;
-    }
+    void* handle = vcl::util::OpenForGood(kLibraryName, kPackage, calls->failure);
+    if (!handle) return calls;
     std::string missing;
-#define LUMIVANE_CAIRO_RESOLVE(name)                                                          \
-    calls->name = reinterpret_cast<decltype(&::cairo_##name)>(dlsym(handle, "cairo_" #name)); \
-    if (!calls->name) missing += missing.empty() ? "cairo_" #name : ", cairo_" #name;
+#define LUMIVANE_CAIRO_RESOLVE(name) \
+    calls->name = reinterpret_cast<decltype(&::cairo_##name)>(vcl::util::FindCall(handle, "cairo_" #name, missing));
     LUMIVANE_CAIRO_CALLS(LUMIVANE_CAIRO_RESOLVE)
 #undef LUMIVANE_CAIRO_RESOLVE
-    if (!missing.empty()) calls->failure = std::string(kLibraryName) + " lacks " + missing;
+    if (!missing.empty()) calls->failure = vcl::util::LacksCalls(kLibraryName, kPackage, missing);
     return calls;
 }
 
