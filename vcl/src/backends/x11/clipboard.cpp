@@ -123,6 +123,10 @@ bool OfferText(Offer ClipboardState::*which, const char* utf8, std::size_t lengt
     if (!Ready(*c, s)) return false;
     Offer& offer = s.*which;
     offer.content.assign(utf8 ? utf8 : "", length);
+    // Still ours (the server sends SelectionClear when another client takes it, and the pump
+    // sees that before any later input): the new text is simply what we answer with. So a drag
+    // that changes the selection at every motion asks nothing of the server.
+    if (offer.owned) return true;
     XSetSelectionOwner(c->x, offer.selection, s.window, CurrentTime);
     offer.owned = XGetSelectionOwner(c->x, offer.selection) == s.window;
     return offer.owned;
