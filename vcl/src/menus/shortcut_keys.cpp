@@ -7,8 +7,6 @@
 namespace vcl {
 namespace {
 
-constexpr LONG kAltDown = 0x20000000;  // bit 29 of the key data
-
 // The enabled, visible item under `item` (not itself) whose ShortCut is `key`; items under a
 // disabled or hidden item cannot be reached from the menu, so their shortcuts do not work either.
 TMenuItem* FindShortCut(const TMenuItem* item, TShortCut key) {
@@ -24,11 +22,7 @@ TMenuItem* FindShortCut(const TMenuItem* item, TShortCut key) {
 }  // namespace
 
 bool TMenu::IsShortCut(TWMKey& Message) {
-    TShiftState shift;
-    if (GetKeyState(VK_SHIFT) < 0) shift << ssShift;
-    if (GetKeyState(VK_CONTROL) < 0) shift << ssCtrl;
-    if (Message.KeyData & kAltDown) shift << ssAlt;
-    const TShortCut key = ShortCut(Message.CharCode, shift);
+    const TShortCut key = ShortCut(Message.CharCode, KeyDataToShiftState(Message.KeyData));
     if (key == scNone) return false;
     TMenuItem* item = FindShortCut(Items(), key);
     if (!item) return false;
