@@ -73,7 +73,10 @@ TEST_F(Capture, BitmapHasTheControlsSizeAndWhatItShows) {
     EXPECT_EQ(small->Height(), 30);
 }
 
+// A window being captured (a recording, say) gets each frame as it was presented.
 TEST_F(Capture, ShowsThePresentedFrameNotWhatWasDrawnAfterIt) {
+    gl->Repaint();
+    ASSERT_EQ(ShownColor(gl, 50, 10), kBackground);
     gl->Repaint();
     // Drawing after the swap goes to the back buffer, which the window does not show.
     glClearColor(0.0f, 1.0f, 0.0f, 1.0f);

@@ -15,6 +15,7 @@
 
 #include "../paint/paint_fixture.hpp"
 #include "backends/backend.hpp"
+#include "backends/x11/frame_keeping.hpp"
 #include "x11/x_observer.hpp"
 
 namespace {
@@ -208,10 +209,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Situation{"IconifiedSingleBuffered", false, OwnFrameCapture::IconifiedFromOutside, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Drawing after the swap goes into the buffer the next frame is drawn in; a capture made then is
-// still the frame on the screen, covered or not.
+// Drawing after the swap goes into the buffer the next frame is drawn in; while the window is
+// being captured, a capture made then is still the frame on the screen, covered or not.
 TEST_F(X11Backend, DrawingAfterTheSwapIsNotCapturedUntilItIsPresented) {
     ShowAndPaint();
+    ASSERT_EQ(ShownColor(gl, 10, 10), clRed);  // a capture: the frames presented from here are kept
+    gl->Repaint();
     XWindowId other = observer.MakeWindow(0, 0, 400, 300);
     observer.Map(other);
     glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
@@ -219,6 +222,17 @@ TEST_F(X11Backend, DrawingAfterTheSwapIsNotCapturedUntilItIsPresented) {
     EXPECT_EQ(ShownColor(gl, 100, 10), kBackground);
     EXPECT_EQ(ShownColor(gl, 10, 10), clRed);
     observer.DestroyWindow(other);
+}
+
+// A window presenting on without being captured stops keeping its frames; the frame kept last
+// before that is never captured in place of the one presented since.
+TEST_F(X11Backend, AfterAPauseInCapturesTheFramePresentedLastIsCaptured) {
+    ShowAndPaint();
+    ASSERT_EQ(ShownColor(gl, 10, 10), clRed);
+    for (int i = 0; i < vcl::backends::x11::kKeepFramesAfterCapture; ++i) gl->Repaint();
+    gl->SetOnGLPaint([](TObject*) {});
+    gl->Repaint();
+    EXPECT_EQ(ShownColor(gl, 10, 10), kBackground);
 }
 
 // Keeping a frame for captures at the swap reads the buffer in the program's own context when

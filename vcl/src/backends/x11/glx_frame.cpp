@@ -84,8 +84,7 @@ bool KeepGlxFrame(const Connection& c, WindowSurface& s, bool boundHere) {
     GlxDrawable& g = *s.glx;
     std::lock_guard<std::mutex> lock(egl::ReaderLock());
     g.holdsFrame = false;
-    if (g.swapsSinceCapture >= kKeepFramesAfterCapture) return true;
-    ++g.swapsSinceCapture;
+    if (!g.keeping.KeepThisFrame()) return true;
     const int w = s.width > 0 ? s.width : 1, h = s.height > 0 ? s.height : 1;
     const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
     // A block a capture still shares keeps that frame; this one goes into a block of its own.
@@ -117,7 +116,7 @@ bool ReadGlxFrame(const Connection& c, WindowSurface& s, const PixelSpan& on, in
     if (ConnectionBroken(c)) return Unavailable();
     GlxDrawable& g = *s.glx;
     std::lock_guard<std::mutex> lock(egl::ReaderLock());
-    g.swapsSinceCapture = 0;
+    g.keeping.Captured();
     if (StoreHoldsFrameOf(g, s)) {
         // The store's pixels have their fourth byte zero already.
         const std::size_t rowBytes = static_cast<std::size_t>(on.x1 - on.x0) * 4;
@@ -135,7 +134,7 @@ std::shared_ptr<const util::PixelMemory> ShareGlxFrame(WindowSurface& s, int wid
     GlxDrawable& g = *s.glx;
     std::lock_guard<std::mutex> lock(egl::ReaderLock());
     if (!StoreHoldsFrameOf(g, s) || width != s.width || height != s.height) return nullptr;
-    g.swapsSinceCapture = 0;
+    g.keeping.Captured();
     return g.frame;
 }
 

@@ -2,16 +2,14 @@
 //
 // Mesa's software GLX presents a window by copying its back buffer into the X window (through
 // shared memory) and leaves the buffer as it was: right after a swap the back buffer is the
-// presented frame, and a single-buffered format's buffer is what was drawn. Drawing after a swap
-// changes it, though, before anything is presented again. So, while captures may come, each swap
-// first reads the back buffer (glReadPixels, with the program's context when it renders into the
-// window, else through a reader context: the one copy a readback makes anyway) into a frame store in memory, and captures copy from there, or, a capture of the
-// whole window into a bitmap of its size, share the store's rows with the bitmap (which copies
-// them only if it is drawn on), so that a capture costs what a raw readback does. Captures "may come"
-// for a window's first kKeepFramesAfterCapture presentations and for as many after each capture;
-// a window that goes on presenting without being captured stops paying for the read, and its next
-// capture reads the back buffer itself (the presented frame, unless the program drew after its
-// last swap), which starts the reads again.
+// presented frame, and a single-buffered format's buffer is what was drawn. While captures are
+// coming (frame_keeping.hpp), each swap first reads the back buffer (glReadPixels, with the
+// program's context when it renders into the window, else through a reader context: the one copy
+// a readback makes anyway) into a frame store in memory, so that drawing after the swap is not
+// captured before it is presented. Captures copy from the store or, a capture of the whole window
+// into a bitmap of its size, share the store's rows with the bitmap (which copies them only if it
+// is drawn on), so that a capture costs what a raw readback does. A window that is not being
+// captured keeps nothing, and its next capture reads the back buffer itself.
 #pragma once
 
 #include <cstdint>
@@ -23,10 +21,8 @@
 
 namespace vcl::backends::x11 {
 
-constexpr int kKeepFramesAfterCapture = 120;
-
 // Before a double-buffered window presents, on a connection that works: keeps its back buffer
-// while captures may come, read with the calling thread's context when boundHere (it is current
+// while captures are coming, read with the calling thread's context when boundHere (it is current
 // on the window), else with a reader context. False when GL refused the read.
 bool KeepGlxFrame(const Connection& c, WindowSurface& surface, bool boundHere);
 

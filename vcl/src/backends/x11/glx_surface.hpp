@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "backends/backend.hpp"
+#include "backends/x11/frame_keeping.hpp"
 #include "backends/x11/glx_formats.hpp"
 #include "backends/x11/window_surface.hpp"
 #include "util/pixel_memory.hpp"
@@ -26,7 +27,7 @@ struct GlxDrawable {
     std::shared_ptr<util::PixelMemory> frame;
     int frameWidth = 0, frameHeight = 0;
     bool holdsFrame = false;
-    int swapsSinceCapture = 0;
+    FrameKeeping keeping;
 };
 
 bool GlxSetSurfaceFormat(Surface* surface, int format);

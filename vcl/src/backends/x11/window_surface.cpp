@@ -229,6 +229,7 @@ bool ResizeSurface(Surface* surface, int width, int height) {
     if (s->frame != EGL_NO_SURFACE) {
         eglDestroySurface(c->egl, s->frame);
         s->frame = egl::CreateBlackPbuffer(c->egl, s->format->config, width, height);
+        s->frameIsLastPresented = true;
     }
     return s->egl != EGL_NO_SURFACE;
 }

@@ -20,6 +20,7 @@
 #include "backends/backend.hpp"
 #include "backends/egl/window_core.hpp"
 #include "backends/window_picture.hpp"
+#include "backends/x11/frame_keeping.hpp"
 #include "backends/x11/pixel_formats.hpp"
 // Last: Xlib's macros (None, Bool, Status, ...) would otherwise rewrite names in the headers above.
 #include <X11/Xlib.h>
@@ -57,8 +58,11 @@ struct WindowSurface : egl::WindowCore {
     // Whether the EGL surface keeps its buffer across presentations; a config that cannot leaves
     // the buffer undefined after a swap, and the window is then read from the X server instead.
     bool preserved = false;
-    // A double-buffered window's copy of the frame it presented last (presented_frame.hpp).
+    // A double-buffered window's copy of the frame it presented last (presented_frame.hpp), while
+    // frameIsLastPresented: presentations that keep no frame (frame_keeping.hpp) leave it behind.
     EGLSurface frame = EGL_NO_SURFACE;
+    bool frameIsLastPresented = true;
+    FrameKeeping keeping;
     // What GDI drew on a window without a format; put into the X window as it is drawn and read
     // back from here, so that a covered window still gives its own picture.
     WindowPicture picture;
