@@ -4,6 +4,7 @@
 #include <string>
 
 #include "controls/bevel.hpp"
+#include "controls/measuring_canvas.hpp"
 #include "controls/published.hpp"
 #include "vcl/StdCtrls.hpp"
 
@@ -250,13 +251,12 @@ int TEdit::TextOffsetOf(int ShownOffset) const {
 }
 
 int TEdit::OffsetAt(int X) {
-    TBitmap measure;
-    measure.Canvas()->SetFont(Font());
+    TCanvas* measure = controls::MeasuringCanvas(Font());
     const std::string shown = Shown();
     const int target = X - TextLeft(borderStyle_) + scroll_;
     int best = 0, bestDistance = std::abs(target);
     for (int i = NextChar(shown, 0); i <= static_cast<int>(shown.size()); i = NextChar(shown, i)) {
-        const int distance = std::abs(measure.Canvas()->TextWidth(shown.substr(0, static_cast<std::size_t>(i))) - target);
+        const int distance = std::abs(measure->TextWidth(shown.substr(0, static_cast<std::size_t>(i))) - target);
         if (distance < bestDistance) best = i, bestDistance = distance;
         if (i == static_cast<int>(shown.size())) break;
     }
@@ -291,15 +291,14 @@ void TEdit::WMTimer(TMessage& Message) {
 }
 
 void TEdit::ScrollToCaret() {
-    TBitmap measure;
-    measure.Canvas()->SetFont(Font());
+    TCanvas* measure = controls::MeasuringCanvas(Font());
     const std::string shown = Shown();
-    const int x = measure.Canvas()->TextWidth(shown.substr(0, static_cast<std::size_t>(ShownOffset(caret_))));
+    const int x = measure->TextWidth(shown.substr(0, static_cast<std::size_t>(ShownOffset(caret_))));
     const int room = std::max(Width() - 2 * TextLeft(borderStyle_), 1);
     if (x - scroll_ > room) scroll_ = x - room;
     if (x < scroll_) scroll_ = x;
     // Nothing scrolled out while all of the text fits.
-    if (measure.Canvas()->TextWidth(shown) <= room) scroll_ = 0;
+    if (measure->TextWidth(shown) <= room) scroll_ = 0;
 }
 
 void TEdit::MoveCaret(int Offset, bool Extend) {

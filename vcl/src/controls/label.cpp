@@ -1,5 +1,6 @@
 // Labels.
 #include "controls/bevel.hpp"
+#include "controls/measuring_canvas.hpp"
 #include "controls/caption_text.hpp"
 #include "controls/published.hpp"
 #include "vcl/StdCtrls.hpp"
@@ -124,9 +125,8 @@ void TLabel::CMDialogKey(TWMKey& Message) {
 // its centre); a wrapped one keeps its width and takes the height of its lines.
 void TLabel::AdjustBounds() {
     if (!autoSize_ || ComponentState().Contains(csLoading)) return;
-    TBitmap measure;
-    measure.Canvas()->SetFont(Font());
-    const LabelLines l = LayOut(measure.Canvas(), Caption(), showAccelChar_, wordWrap_, Width());
+    TCanvas* measure = controls::MeasuringCanvas(Font());
+    const LabelLines l = LayOut(measure, Caption(), showAccelChar_, wordWrap_, Width());
     const int height = l.lineHeight * static_cast<int>(l.lines.size());
     if (wordWrap_) {
         SetBounds(Left(), Top(), Width(), height);
