@@ -147,6 +147,8 @@ bool GlxSwapBuffers(Surface* surface) {
     return Present(*c, *s);
 }
 
+bool GlxBoundHere(const WindowSurface& s) { return BoundHere(s); }
+
 bool GlxPresentSingleBuffered(WindowSurface& s) {
     const Connection* c = Open();
     if (!c) return Unavailable();

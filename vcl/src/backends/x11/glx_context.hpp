@@ -29,6 +29,8 @@ bool GlxSwapBuffers(Surface* surface);
 // it current without a drawable and then binds it to the new one; before a window goes, leaves
 // the context current without a drawable.
 bool GlxPresentSingleBuffered(WindowSurface& surface);
+// Whether the calling thread's GLX context is current on the window.
+bool GlxBoundHere(const WindowSurface& surface);
 void GlxReleaseBeforeRecreate(const WindowSurface& surface);
 void GlxRebindAfterRecreate(const WindowSurface& surface);
 void GlxForgetSurface(const WindowSurface& surface);

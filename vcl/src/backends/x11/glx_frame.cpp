@@ -78,6 +78,30 @@ void ReadWithOwnContext(GlxDrawable& g, int w, int h) {
     glPopAttrib();
 }
 
+// Makes the store a block of the window's size that no capture shares (a shared block keeps
+// the frame it holds; the next goes into one of its own).
+void PrepareStore(GlxDrawable& g, const WindowSurface& s) {
+    const int w = s.width > 0 ? s.width : 1, h = s.height > 0 ? s.height : 1;
+    const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    if (!g.frame || g.frame.use_count() > 1 || g.frame->size() != bytes) {
+        g.frame.reset();  // its block goes back first, for the new one to take
+        g.frame = std::make_shared<util::PixelMemory>(bytes);
+    }
+    g.frameWidth = w;
+    g.frameHeight = h;
+}
+
+// The program's own context, when it is the one bound to the window, reads the back buffer into
+// the store without a switch of contexts (each of which asks the server for the window's size: a
+// round trip). False when it cannot, and the store then holds nothing.
+bool ReadIntoStoreHere(GlxDrawable& g, const WindowSurface& s) {
+    if (!OwnContextCanRead()) return false;
+    PrepareStore(g, s);
+    ReadWithOwnContext(g, g.frameWidth, g.frameHeight);
+    g.holdsFrame = true;
+    return true;
+}
+
 }  // namespace
 
 bool KeepGlxFrame(const Connection& c, WindowSurface& s, bool boundHere) {
@@ -85,29 +109,16 @@ bool KeepGlxFrame(const Connection& c, WindowSurface& s, bool boundHere) {
     std::lock_guard<std::mutex> lock(egl::ReaderLock());
     g.holdsFrame = false;
     if (!g.keeping.KeepThisFrame()) return true;
-    const int w = s.width > 0 ? s.width : 1, h = s.height > 0 ? s.height : 1;
-    const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-    // A block a capture still shares keeps that frame; this one goes into a block of its own.
-    if (!g.frame || g.frame.use_count() > 1 || g.frame->size() != bytes) {
-        g.frame.reset();  // its block goes back first, for the new one to take
-        g.frame = std::make_shared<util::PixelMemory>(bytes);
-    }
-    g.frameWidth = w;
-    g.frameHeight = h;
-    // The program's own context, when it is the one bound here, reads without a switch of
-    // contexts (each of which asks the server for the window's size: a round trip per frame).
-    if (boundHere && OwnContextCanRead()) {
-        ReadWithOwnContext(g, w, h);
-        g.holdsFrame = true;
-        return true;
-    }
+    if (boundHere && ReadIntoStoreHere(g, s)) return true;
+    PrepareStore(g, s);
     GlxReaderBinding binding(c.x, g.drawable, g.format->config);
     // Binding asked the server for the window's size: if it went meanwhile, Mesa has a size the
     // failed request left, and the buffer must not be touched.
     if (!binding.Bound() || ConnectionBroken(c)) return false;
     glReadBuffer(GL_BACK);
     // Rows going up in memory from the top row: GL's own order, read without turning.
-    g.holdsFrame = egl::ReadCurrentFrame({0, 0, w, h}, h, 0, 0, StoreRow(g, 0), -w * 4);
+    g.holdsFrame = egl::ReadCurrentFrame({0, 0, g.frameWidth, g.frameHeight}, g.frameHeight, 0, 0, StoreRow(g, 0),
+                                         -g.frameWidth * 4);
     return g.holdsFrame;
 }
 
@@ -130,11 +141,16 @@ bool ReadGlxFrame(const Connection& c, WindowSurface& s, const PixelSpan& on, in
     return egl::ReadCurrentFrame(on, s.height, x, y, bgra, strideBytes);
 }
 
-std::shared_ptr<const util::PixelMemory> ShareGlxFrame(WindowSurface& s, int width, int height) {
+std::shared_ptr<const util::PixelMemory> ShareGlxFrame(const Connection& c, WindowSurface& s, bool boundHere,
+                                                       int width, int height) {
     GlxDrawable& g = *s.glx;
     std::lock_guard<std::mutex> lock(egl::ReaderLock());
-    if (!StoreHoldsFrameOf(g, s) || width != s.width || height != s.height) return nullptr;
+    if (width != s.width || height != s.height || !g.format->common.doubleBuffered) return nullptr;
     g.keeping.Captured();
+    if (StoreHoldsFrameOf(g, s)) return g.frame;
+    // Nothing kept (the window was not being captured): its back buffer is the frame it presented
+    // last, read now with the program's context when that is bound here, else left for ReadPixels.
+    if (!boundHere || ConnectionBroken(c) || !ReadIntoStoreHere(g, s)) return nullptr;
     return g.frame;
 }
 

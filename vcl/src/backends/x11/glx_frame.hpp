@@ -34,8 +34,11 @@ bool ReadGlxFrame(const Connection& c, WindowSurface& surface, const PixelSpan& 
 
 // The store's rows while they hold the window's last frame at width x height (the window's size)
 // and the format shows its pixels as they are (no palette): shared, never written again; counts
-// as a capture. Null otherwise.
-std::shared_ptr<const util::PixelMemory> ShareGlxFrame(WindowSurface& surface, int width, int height);
+// as a capture. A store that holds no frame is filled from the back buffer first when boundHere
+// (the calling thread's context is current on the window) on a connection that works. Null
+// otherwise.
+std::shared_ptr<const util::PixelMemory> ShareGlxFrame(const Connection& c, WindowSurface& surface, bool boundHere,
+                                                       int width, int height);
 
 // Gives the frame store's memory back (a window going, or being made again at another size).
 void DropGlxFrameStore(WindowSurface& surface);

@@ -114,7 +114,9 @@ std::shared_ptr<const util::PixelMemory> GlxSharedFrame(Surface* surface, int wi
     // (Xlib's None macro stands in the way of naming PaletteMode's first value here.)
     const PaletteMode palette = s->format->palette;
     if (palette == PaletteMode::Rgb332 || palette == PaletteMode::ColorIndex) return nullptr;
-    return ShareGlxFrame(*s, width, height);
+    const Connection* c = Open();
+    if (!c) return nullptr;
+    return ShareGlxFrame(*c, *s, GlxBoundHere(*s), width, height);
 }
 
 }  // namespace vcl::backends::x11
