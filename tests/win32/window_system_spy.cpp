@@ -42,6 +42,10 @@ struct SpyOps {
         ++S().resizes;
         return S().wrapped_->ResizeSurface(s, w, h);
     }
+    static bool DrawPixels(Surface* s, int x, int y, int w, int h, const std::uint32_t* bgra, int strideBytes) {
+        S().drawn.emplace_back(s, vcl::RECT{x, y, x + w, y + h});
+        return S().wrapped_->DrawPixels(s, x, y, w, h, bgra, strideBytes);
+    }
 };
 
 WindowSystemSpy::WindowSystemSpy() : descriptor_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
@@ -56,6 +60,7 @@ WindowSystemSpy::WindowSystemSpy() : descriptor_(eventfd(0, EFD_NONBLOCK | EFD_C
     g_table.SetSurfaceCursor = SpyOps::SetSurfaceCursor;
     g_table.ActivateSurface = SpyOps::ActivateSurface;
     g_table.ResizeSurface = SpyOps::ResizeSurface;
+    g_table.DrawPixels = SpyOps::DrawPixels;
     Exchange(g_table);
 }
 

@@ -1,7 +1,8 @@
 // A stand-in for the window system's side of the backend, over the headless backend: it records
-// titles, cursors, activations and resizes the win32 layer asks for, hands out the events a test
-// scripts through PumpEvents (with a descriptor that becomes readable when it has some), and can
-// play a lost connection. Installed for its lifetime with backends::Exchange.
+// the titles, cursors, activations and resizes the win32 layer asks for and the rectangles of GDI
+// drawing it puts into windows, hands out the events a test scripts through PumpEvents (with a
+// descriptor that becomes readable when it has some), and can play a lost connection. Installed
+// for its lifetime with backends::Exchange.
 #pragma once
 
 #include <deque>
@@ -31,6 +32,7 @@ public:
     std::vector<std::pair<vcl::backends::Surface*, vcl::backends::PointerShape>> cursors;
     std::vector<vcl::backends::Surface*> activations;
     int resizes = 0;
+    std::vector<std::pair<vcl::backends::Surface*, vcl::RECT>> drawn;
 
 private:
     friend struct SpyOps;

@@ -46,6 +46,16 @@ POINT ScreenOrigin(const Window& w) {
     return p;
 }
 
+// A shown child window hidden, moved or resized leaves part of its parent uncovered: the parent
+// paints that part again, as on Win32 (its drawing never reached under a child with
+// WS_CLIPCHILDREN). `was` is where the child was, in the parent's client area.
+void UncoverInParent(const Window& child, const RECT& was) {
+    if (!(child.style & WS_CHILD) || !child.parent) return;
+    if (Window* parent = LookupWindow(child.parent)) AddToUpdate(*parent, &was, true);
+}
+
+RECT PlaceOf(const Window& w) { return {w.x, w.y, w.x + w.width, w.y + w.height}; }
+
 }  // namespace
 
 }  // namespace vcl::win32
@@ -74,6 +84,7 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow) {
             win32::AddToUpdate(*w, nullptr, true);
         } else {
             w->style &= ~WS_VISIBLE;
+            win32::UncoverInParent(*w, win32::PlaceOf(*w));
         }
         win32::PlaceSurface(*w);
         if (!show) win32::LeaveHiddenWindow(hWnd);
@@ -99,6 +110,8 @@ BOOL SetWindowPos(HWND hWnd, HWND /*hWndInsertAfter*/, int X, int Y, int cx, int
     }
     bool resized = pos.cx != w->width || pos.cy != w->height;
     bool moved = pos.x != w->x || pos.y != w->y;
+    const bool wasShown = (w->style & WS_VISIBLE) != 0;
+    const RECT was = win32::PlaceOf(*w);
     if (resized && w->surface) backends::Active().ResizeSurface(w->surface, pos.cx, pos.cy);
     w->x = pos.x, w->y = pos.y, w->width = pos.cx, w->height = pos.cy;
     bool shown = false;
@@ -106,6 +119,7 @@ BOOL SetWindowPos(HWND hWnd, HWND /*hWndInsertAfter*/, int X, int Y, int cx, int
     bool hidden = (uFlags & SWP_HIDEWINDOW) && (w->style & WS_VISIBLE);
     if (hidden) w->style &= ~WS_VISIBLE;
     if (moved || shown || hidden) win32::PlaceSurface(*w);
+    if (wasShown && (moved || resized || hidden)) win32::UncoverInParent(*w, was);
     if (shown || (resized && !(uFlags & SWP_NOREDRAW))) win32::AddToUpdate(*w, nullptr, true);
     bool topLevel = !w->parent;
     if (hidden) win32::LeaveHiddenWindow(hWnd);

@@ -27,6 +27,48 @@ bool OnWindow(HWND hwnd, int& x0, int& y0, int& x1, int& y1) {
     return x0 < x1 && y0 < y1;
 }
 
+// The parts of the rectangle [x0, x1) x [y0, y1) that drawing on the window reaches: all of it, or
+// on a window with WS_CLIPCHILDREN what its visible children leave, as Win32 clips such a window's
+// DC. What lies under a child is never shown, so it is not put into the picture at all: a form
+// that its controls fill sends nothing to the window system when it paints its background.
+std::vector<RECT> ReachedParts(const struct Window& w, int x0, int y0, int x1, int y1) {
+    std::vector<RECT> parts{RECT{x0, y0, x1, y1}};
+    if (!(w.style & WS_CLIPCHILDREN)) return parts;
+    for (HWND child : w.children) {
+        const struct Window* c = LookupWindow(child);
+        if (!c || !(c->style & WS_CHILD) || !(c->style & WS_VISIBLE) || c->width <= 0 || c->height <= 0) continue;
+        const RECT cut{c->x, c->y, c->x + c->width, c->y + c->height};
+        std::vector<RECT> left;
+        for (const RECT& p : parts) {
+            if (cut.left >= p.right || cut.right <= p.left || cut.top >= p.bottom || cut.bottom <= p.top) {
+                left.push_back(p);
+                continue;
+            }
+            // The bands above and below the cut, then what lies beside it between them.
+            const LONG top = std::max(p.top, cut.top), bottom = std::min(p.bottom, cut.bottom);
+            if (p.top < top) left.push_back({p.left, p.top, p.right, top});
+            if (bottom < p.bottom) left.push_back({p.left, bottom, p.right, p.bottom});
+            if (p.left < cut.left) left.push_back({p.left, top, cut.left, bottom});
+            if (cut.right < p.right) left.push_back({cut.right, top, p.right, bottom});
+        }
+        parts = std::move(left);
+    }
+    return parts;
+}
+
+// Puts a block drawn for (x0, y0)-(x1, y1) of the window into its picture, the parts that drawing
+// reaches only.
+bool PutBlock(HWND hwnd, backends::Surface* surface, int x0, int y0, int x1, int y1, const std::uint32_t* block) {
+    const int stride = x1 - x0;
+    for (const RECT& p : ReachedParts(*LookupWindow(hwnd), x0, y0, x1, y1)) {
+        const std::uint32_t* first = block + static_cast<std::size_t>(p.top - y0) * stride + (p.left - x0);
+        if (!backends::Active().DrawPixels(surface, p.left, p.top, p.right - p.left, p.bottom - p.top, first,
+                                           stride * 4))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int WindowDC::StretchDIBits(int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
@@ -46,7 +88,7 @@ int WindowDC::StretchDIBits(int xDest, int yDest, int destWidth, int destHeight,
     for (int ty = y0; ty < y1; ++ty)
         stretch->StretchRow(ty - stretch->YDest(), x0 - stretch->XDest(), x1 - stretch->XDest(),
                             block.data() + static_cast<std::size_t>(ty - y0) * w);
-    return backends::Active().DrawPixels(surface, x0, y0, w, h, block.data(), w * 4) ? stretch->ScanLines() : 0;
+    return PutBlock(Window(), surface, x0, y0, x1, y1, block.data()) ? stretch->ScanLines() : 0;
 }
 
 BOOL WindowDC::BitBlt(int x, int y, int cx, int cy, DeviceContext* source, int x1, int y1, DWORD rop) {
@@ -60,7 +102,7 @@ BOOL WindowDC::BitBlt(int x, int y, int cx, int cy, DeviceContext* source, int x
     std::vector<std::uint32_t> block(static_cast<std::size_t>(w) * h, rop == WHITENESS ? 0xFFFFFFu : 0u);
     if (rop == SRCCOPY && !source->ReadPixels(x1 + (left - x), y1 + (top - y), w, h, block.data(), w * 4))
         return FALSE;
-    return backends::Active().DrawPixels(surface, left, top, w, h, block.data(), w * 4) ? TRUE : FALSE;
+    return PutBlock(Window(), surface, left, top, right, bottom, block.data()) ? TRUE : FALSE;
 }
 
 }  // namespace vcl::win32

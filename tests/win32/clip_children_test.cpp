@@ -1,0 +1,90 @@
+// GDI drawing on a window with WS_CLIPCHILDREN leaves its visible children's areas out, as Win32
+// clips such a window's DC, and a child that goes away or moves leaves its old place to be
+// painted again by the parent.
+#include <algorithm>
+#include <vector>
+
+#include "win32_fixture.hpp"
+#include "window_system_spy.hpp"
+
+namespace win32test {
+namespace {
+
+bool Overlap(const RECT& a, const RECT& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+long Area(const RECT& r) { return static_cast<long>(r.right - r.left) * (r.bottom - r.top); }
+
+struct ClipCase {
+    const char* name;
+    DWORD parentStyle;
+    DWORD childStyle;
+    bool clipped;  // whether the child's area is left out
+};
+
+class ClipChildren : public ::testing::TestWithParam<ClipCase> {};
+
+// A 100 x 80 parent with a 40 x 30 child at (20, 10), painted white all over through a window DC.
+TEST_P(ClipChildren, DrawingOnTheParentReachesWhatItsVisibleChildrenLeave) {
+    const ClipCase& c = GetParam();
+    HWND parent = CreateTestWindow(100, 80, WS_VISIBLE | c.parentStyle);
+    HWND child = CreateWindowExA(0, TestClassName(), "child", c.childStyle, 20, 10, 40, 30, parent, nullptr,
+                                 nullptr, nullptr);
+    ASSERT_NE(child, nullptr);
+    WindowSystemSpy spy;
+    HDC dc = GetDC(parent);
+    ASSERT_TRUE(BitBlt(dc, 0, 0, 100, 80, nullptr, 0, 0, WHITENESS));
+    ReleaseDC(parent, dc);
+
+    const RECT under{20, 10, 60, 40};
+    long area = 0;
+    for (const auto& [surface, r] : spy.drawn) {
+        EXPECT_EQ(surface, SurfaceOf(parent));
+        if (c.clipped) EXPECT_FALSE(Overlap(r, under)) << r.left << "," << r.top << "-" << r.right << "," << r.bottom;
+        area += Area(r);
+    }
+    EXPECT_EQ(area, c.clipped ? 100 * 80 - 40 * 30 : 100 * 80);
+    // What shows of the parent beside the child is what was drawn.
+    std::vector<std::uint32_t> shown = Shown(parent, 100, 80);
+    EXPECT_EQ(shown[5 * 100 + 5], 0xFFFFFFu);
+    EXPECT_EQ(shown[79 * 100 + 99], 0xFFFFFFu);
+    DestroyWindow(parent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClipChildren,
+    ::testing::Values(ClipCase{"ClipChildrenLeavesAShownChildOut", WS_CLIPCHILDREN, WS_CHILD | WS_VISIBLE, true},
+                      ClipCase{"AHiddenChildIsNotLeftOut", WS_CLIPCHILDREN, WS_CHILD, false},
+                      ClipCase{"WithoutClipChildrenTheParentDrawsUnderIt", 0, WS_CHILD | WS_VISIBLE, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Hiding, moving or shrinking a shown child has the parent paint where the child was.
+TEST(ClipChildrenUncovering, TheChildsOldPlaceIsInTheParentsUpdateRegion) {
+    struct Change {
+        const char* name;
+        void (*apply)(HWND child);
+    };
+    const Change changes[] = {
+        {"hidden", [](HWND h) { ShowWindow(h, SW_HIDE); }},
+        {"moved", [](HWND h) { SetWindowPos(h, nullptr, 50, 40, 40, 30, SWP_NOZORDER | SWP_NOSIZE); }},
+        {"shrunk", [](HWND h) { SetWindowPos(h, nullptr, 0, 0, 10, 10, SWP_NOZORDER | SWP_NOMOVE); }},
+    };
+    for (const Change& change : changes) {
+        HWND parent = CreateTestWindow(100, 80, WS_VISIBLE | WS_CLIPCHILDREN);
+        HWND child = CreateWindowExA(0, TestClassName(), "child", WS_CHILD | WS_VISIBLE, 20, 10, 40, 30, parent,
+                                     nullptr, nullptr, nullptr);
+        ValidateRect(parent, nullptr);
+        change.apply(child);
+        RECT update{};
+        ASSERT_TRUE(GetUpdateRect(parent, &update, FALSE)) << change.name;
+        EXPECT_LE(update.left, 20) << change.name;
+        EXPECT_LE(update.top, 10) << change.name;
+        EXPECT_GE(update.right, 60) << change.name;
+        EXPECT_GE(update.bottom, 40) << change.name;
+        DestroyWindow(parent);
+    }
+}
+
+}  // namespace
+}  // namespace win32test
