@@ -1,5 +1,5 @@
 // GDI drawing on a window with WS_CLIPCHILDREN leaves its visible children's areas out, as Win32
-// clips such a window's DC, and a child that goes away or moves leaves its old place to be
+// clips such a window's DC (and drawing code skips what would be left out), and a child that goes away or moves leaves its old place to be
 // painted again by the parent.
 #include <algorithm>
 #include <vector>
@@ -58,6 +58,41 @@ INSTANTIATE_TEST_SUITE_P(
                       ClipCase{"AHiddenChildIsNotLeftOut", WS_CLIPCHILDREN, WS_CHILD, false},
                       ClipCase{"WithoutClipChildrenTheParentDrawsUnderIt", 0, WS_CHILD | WS_VISIBLE, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Drawing code asks first which part of an area drawing reaches, and skips the rest: nothing of a
+// parent that its children fill, the strip a child leaves, all of a parent without the style.
+TEST(ClipChildrenReach, TheBoxThatDrawingReaches) {
+    struct Case {
+        const char* name;
+        DWORD parentStyle;
+        RECT child;
+        bool reaches;
+        RECT box;
+    };
+    const Case cases[] = {
+        {"filled by its child", WS_CLIPCHILDREN, {0, 0, 100, 80}, false, {}},
+        {"a child over all but a strip", WS_CLIPCHILDREN, {0, 0, 100, 60}, true, {0, 60, 100, 80}},
+        {"a child in the middle", WS_CLIPCHILDREN, {20, 10, 60, 40}, true, {0, 0, 100, 80}},
+        {"without WS_CLIPCHILDREN", 0, {0, 0, 100, 80}, true, {0, 0, 100, 80}},
+    };
+    for (const Case& c : cases) {
+        HWND parent = CreateTestWindow(100, 80, WS_VISIBLE | c.parentStyle);
+        CreateWindowExA(0, TestClassName(), "child", WS_CHILD | WS_VISIBLE, c.child.left, c.child.top,
+                        c.child.right - c.child.left, c.child.bottom - c.child.top, parent, nullptr, nullptr, nullptr);
+        HDC dc = GetDC(parent);
+        RECT area{-10, -10, 200, 200};  // beyond the window on every side
+        const bool reaches = win32::LookupDC(dc)->NarrowToReached(area);
+        EXPECT_EQ(reaches, c.reaches) << c.name;
+        if (c.reaches) {
+            EXPECT_EQ(area.left, c.box.left) << c.name;
+            EXPECT_EQ(area.top, c.box.top) << c.name;
+            EXPECT_EQ(area.right, c.box.right) << c.name;
+            EXPECT_EQ(area.bottom, c.box.bottom) << c.name;
+        }
+        ReleaseDC(parent, dc);
+        DestroyWindow(parent);
+    }
+}
 
 // Hiding, moving or shrinking a shown child has the parent paint where the child was.
 TEST(ClipChildrenUncovering, TheChildsOldPlaceIsInTheParentsUpdateRegion) {

@@ -9,10 +9,15 @@
 namespace vcl::graphics {
 
 bool DrawWithCairo(HDC DC, const TRect& Area, const std::function<void(cairo_t*)>& Draw) {
-    const int left = std::min(Area.left, Area.right), top = std::min(Area.top, Area.bottom);
-    const int w = std::abs(Area.Width()), h = std::abs(Area.Height());
     win32::DeviceContext* dc = win32::LookupDC(DC);
-    if (!dc || w == 0 || h == 0) return false;
+    RECT reached{std::min(Area.left, Area.right), std::min(Area.top, Area.bottom), std::max(Area.left, Area.right),
+                 std::max(Area.top, Area.bottom)};
+    if (!dc || reached.left == reached.right || reached.top == reached.bottom) return false;
+    // Only the part the drawing can reach is read, drawn and put back (a form's background under
+    // the controls that fill it is none of it).
+    if (!dc->NarrowToReached(reached)) return true;
+    const int left = reached.left, top = reached.top;
+    const int w = reached.right - reached.left, h = reached.bottom - reached.top;
     // The DC's words are 0x00RRGGBB, which is cairo's RGB24 on a little-endian machine.
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, w);
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(stride / 4) * static_cast<std::size_t>(h));

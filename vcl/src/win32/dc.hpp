@@ -46,6 +46,10 @@ public:
         return nullptr;
     }
 
+    // Narrows area (left, top, right, bottom) to the bounding box of the part that drawing on the
+    // DC reaches; false when it reaches none of it. Drawing code skips what would be thrown away.
+    virtual bool NarrowToReached(RECT& area) const { return area.left < area.right && area.top < area.bottom; }
+
     // StretchDIBits with this DC as the destination; returns the number of scan lines drawn.
     virtual int StretchDIBits(int xDest, int yDest, int destWidth, int destHeight, int xSrc,
                               int ySrc, int srcWidth, int srcHeight, const void* bits,

@@ -28,6 +28,8 @@ public:
     int StretchDIBits(int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
                       int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop) override;
     BOOL BitBlt(int x, int y, int cx, int cy, DeviceContext* source, int x1, int y1, DWORD rop) override;
+    // The window, less its visible children when it has WS_CLIPCHILDREN (window_dc_drawing.cpp).
+    bool NarrowToReached(RECT& area) const override;
     // Realises the selected palette into the window: palette formats show their pixels through it.
     UINT RealizePalette() override;
 

@@ -71,6 +71,20 @@ bool PutBlock(HWND hwnd, backends::Surface* surface, int x0, int y0, int x1, int
 
 }  // namespace
 
+bool WindowDC::NarrowToReached(RECT& area) const {
+    const struct Window* w = Window() ? LookupWindow(Window()) : nullptr;
+    if (!w) return DeviceContext::NarrowToReached(area);
+    int x0 = area.left, y0 = area.top, x1 = area.right, y1 = area.bottom;
+    if (!OnWindow(Window(), x0, y0, x1, y1)) return false;
+    RECT box{x1, y1, x0, y0};
+    for (const RECT& p : ReachedParts(*w, x0, y0, x1, y1))
+        box = {std::min(box.left, p.left), std::min(box.top, p.top), std::max(box.right, p.right),
+               std::max(box.bottom, p.bottom)};
+    if (box.left >= box.right || box.top >= box.bottom) return false;
+    area = box;
+    return true;
+}
+
 int WindowDC::StretchDIBits(int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
                             int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop) {
     backends::Surface* surface = DrawableSurface(Window());
