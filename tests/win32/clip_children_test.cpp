@@ -1,6 +1,6 @@
 // GDI drawing on a window with WS_CLIPCHILDREN leaves its visible children's areas out, as Win32
-// clips such a window's DC (and drawing code skips what would be left out), and a child that goes away or moves leaves its old place to be
-// painted again by the parent.
+// clips such a window's DC (and drawing code skips what would be left out), and a child that goes
+// away or moves leaves its old place to be painted again by the parent.
 #include <algorithm>
 #include <vector>
 
