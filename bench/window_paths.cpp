@@ -20,7 +20,8 @@
 // vertex arrays, the same GL calls in every row: window_paths/frame_work.hpp; frames per second),
 // and a capture (milliseconds: for raw rows a clear, present and glReadPixels of the surface's
 // buffer, for peer rows a clear read back the toolkit's way (glReadPixels of the back buffer after
-// painting, for Qt its grabFramebuffer()), for the control's rows GetOpenGLBmp).
+// painting, for Qt its grabFramebuffer(), which for the QOpenGLWidget paints the widget's
+// framebuffer object afresh and reads it, presenting nothing), for the control's rows GetOpenGLBmp).
 //
 // The GL path of the control is chosen once per process, so every row runs in a program of its
 // own, started once and then given turns (window_paths/turns.hpp): each round gives every row one

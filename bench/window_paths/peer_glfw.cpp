@@ -66,7 +66,6 @@ std::string lastError;
 
 int main() {
     glfwSetErrorCallback([](int, const char* text) { lastError = text; });
-    glfwInitHint(GLFW_JOYSTICK_HAT_BUTTONS, GLFW_FALSE);
     const bool initialised = glfwInit() == GLFW_TRUE;
     const std::string initError = lastError;
     const int status = windowpaths::ServeTurns([&](int w, int h, std::string& why) -> std::unique_ptr<windowpaths::TurnSurface> {
