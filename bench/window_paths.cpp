@@ -94,29 +94,21 @@ constexpr Row kRows[] = {
 };
 constexpr std::size_t kRowCount = std::size(kRows);
 
-// The peer rows a build may have, and what it needs for each.
+// The peer toolkits a build may have rows of, by the program of their first row.
 struct PeerLibrary {
     const char* name;
-    const char* package;
-    bool built;
+    const char* package;  // what configure looks for
+    const char* program;
 };
 constexpr PeerLibrary kPeerLibraries[] = {
-#ifdef LUMIVANE_WINDOW_PATHS_GLFW
-    {"GLFW", "libglfw3-dev", true},
-#else
-    {"GLFW", "libglfw3-dev", false},
-#endif
-#ifdef LUMIVANE_WINDOW_PATHS_FLTK
-    {"FLTK", "libfltk1.3-dev", true},
-#else
-    {"FLTK", "libfltk1.3-dev", false},
-#endif
-#if defined(LUMIVANE_WINDOW_PATHS_QT_WINDOW) && defined(LUMIVANE_WINDOW_PATHS_QT_WIDGET)
-    {"Qt 5", "qtbase5-dev", true},
-#else
-    {"Qt 5", "qtbase5-dev", false},
-#endif
+    {"GLFW", "libglfw3-dev", "window_paths_glfw"},
+    {"FLTK", "libfltk1.3-dev", "window_paths_fltk"},
+    {"Qt 5", "qtbase5-dev", "window_paths_qt_window"},
 };
+
+bool Built(const PeerLibrary& peer) {
+    return std::any_of(std::begin(kRows), std::end(kRows), [&](const Row& r) { return std::strcmp(r.program, peer.program) == 0; });
+}
 
 // Frames of each kind in one turn (and 50 ms of each at least): a few tenths of a second for the
 // slowest row at 1920 x 1080.
@@ -378,7 +370,7 @@ int main(int argc, char** argv) {
                 rounds, kClears, kScenes, kCaptures, loadBefore, loadAfter);
     std::string notBuilt;
     for (const PeerLibrary& peer : kPeerLibraries)
-        if (!peer.built) notBuilt += std::string(notBuilt.empty() ? "" : ", ") + peer.name + " (" + peer.package + ")";
+        if (!Built(peer)) notBuilt += std::string(notBuilt.empty() ? "" : ", ") + peer.name + " (" + peer.package + ")";
     if (!notBuilt.empty())
         std::printf("Peer rows this build has not (their libraries were missing at configure time), left out: %s.\n",
                     notBuilt.c_str());
