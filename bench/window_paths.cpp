@@ -1,4 +1,4 @@
-// Six ways of putting frames on a screen, in one interleaved run, printed last as a Markdown table
+// Ways of putting frames on a screen, in one interleaved run, printed last as a Markdown table
 // per size (1920 x 1080, 640 x 480) with each control row's ratio to its raw baseline:
 //   raw EGL pbuffer (headless)   EGL on Mesa's surfaceless platform, presented as the headless
 //                                backend presents (window_paths/raw_pbuffer.cpp)
@@ -7,10 +7,21 @@
 //   raw EGL window               an EGL window on $DISPLAY (the same program)
 //   Lumivane x11, GLX            a TOpenGL with LUMIVANE_X11_GL=glx               vs raw GLX window
 //   Lumivane x11, EGL            a TOpenGL with LUMIVANE_X11_GL=egl               vs raw EGL window
+// and the peer toolkits' rows, each a window of that toolkit with a GLX context on $DISPLAY, vsync
+// off, painted and presented as a program of that toolkit does it:
+//   GLFW window                  glfwSwapBuffers, glfwPollEvents (window_paths/peer_glfw.cpp)
+//   FLTK Fl_Gl_Window            draw() through redraw() and Fl::flush() (window_paths/peer_fltk.cpp)
+//   Qt 5 QOpenGLWindow           paintGL() through update() and the event loop (peer_qt_window.cpp)
+//   Qt 5 QOpenGLWidget           the same, composed by the widget's window (peer_qt_widget.cpp)
+// A peer row is built only when its library (libglfw3-dev, libfltk1.3-dev, qtbase5-dev) was found
+// at configure time; the printout names the ones left out. After each table, the control's x11
+// rows are set against the fastest peer of each column, which they are to match or beat.
 // Columns: clear + present (frames per second), the small scene (a lit torus of 576 triangles from
 // vertex arrays, the same GL calls in every row: window_paths/frame_work.hpp; frames per second),
 // and a capture (milliseconds: for raw rows a clear, present and glReadPixels of the surface's
-// buffer, for the control's rows GetOpenGLBmp).
+// buffer, for peer rows a clear read back the toolkit's way (glReadPixels of the back buffer after
+// painting, for Qt its grabFramebuffer(), which for the QOpenGLWidget paints the widget's
+// framebuffer object afresh and reads it, presenting nothing), for the control's rows GetOpenGLBmp).
 //
 // The GL path of the control is chosen once per process, so every row runs in a program of its
 // own, started once and then given turns (window_paths/turns.hpp): each round gives every row one
@@ -55,18 +66,49 @@ struct Row {
     const char* glPath;    // LUMIVANE_X11_GL for it, or null
     bool window;           // on the X server of $DISPLAY
     int baseline;          // the raw row it is measured against, or -1 for a raw row
+    bool peer;             // another toolkit's window, which the control's x11 rows are held to
 };
 
 // Every raw row comes before the control's rows that it is the baseline of: the first round then
-// learns that a baseline cannot run before it turns to the rows measured against it.
-constexpr std::array<Row, 6> kRows{{
-    {"raw EGL pbuffer (headless)", "window_paths_raw_pbuffer", nullptr, nullptr, nullptr, false, -1},
-    {"Lumivane headless", "window_paths_lumivane", nullptr, "headless", nullptr, false, 0},
-    {"raw GLX window", "window_paths_raw_window", "glx", nullptr, nullptr, true, -1},
-    {"raw EGL window", "window_paths_raw_window", "egl", nullptr, nullptr, true, -1},
-    {"Lumivane x11, GLX", "window_paths_lumivane", nullptr, "x11", "glx", true, 2},
-    {"Lumivane x11, EGL", "window_paths_lumivane", nullptr, "x11", "egl", true, 3},
-}};
+// learns that a baseline cannot run before it turns to the rows measured against it. The peer
+// toolkits' rows are the ones this build found the libraries of.
+constexpr Row kRows[] = {
+    {"raw EGL pbuffer (headless)", "window_paths_raw_pbuffer", nullptr, nullptr, nullptr, false, -1, false},
+    {"Lumivane headless", "window_paths_lumivane", nullptr, "headless", nullptr, false, 0, false},
+    {"raw GLX window", "window_paths_raw_window", "glx", nullptr, nullptr, true, -1, false},
+    {"raw EGL window", "window_paths_raw_window", "egl", nullptr, nullptr, true, -1, false},
+    {"Lumivane x11, GLX", "window_paths_lumivane", nullptr, "x11", "glx", true, 2, false},
+    {"Lumivane x11, EGL", "window_paths_lumivane", nullptr, "x11", "egl", true, 3, false},
+#ifdef LUMIVANE_WINDOW_PATHS_GLFW
+    {"GLFW window (GLX)", "window_paths_glfw", nullptr, nullptr, nullptr, true, -1, true},
+#endif
+#ifdef LUMIVANE_WINDOW_PATHS_FLTK
+    {"FLTK Fl_Gl_Window (GLX)", "window_paths_fltk", nullptr, nullptr, nullptr, true, -1, true},
+#endif
+#ifdef LUMIVANE_WINDOW_PATHS_QT_WINDOW
+    {"Qt 5 QOpenGLWindow (GLX)", "window_paths_qt_window", nullptr, nullptr, nullptr, true, -1, true},
+#endif
+#ifdef LUMIVANE_WINDOW_PATHS_QT_WIDGET
+    {"Qt 5 QOpenGLWidget (GLX)", "window_paths_qt_widget", nullptr, nullptr, nullptr, true, -1, true},
+#endif
+};
+constexpr std::size_t kRowCount = std::size(kRows);
+
+// The peer toolkits a build may have rows of, by the program of their first row.
+struct PeerLibrary {
+    const char* name;
+    const char* package;  // what configure looks for
+    const char* program;
+};
+constexpr PeerLibrary kPeerLibraries[] = {
+    {"GLFW", "libglfw3-dev", "window_paths_glfw"},
+    {"FLTK", "libfltk1.3-dev", "window_paths_fltk"},
+    {"Qt 5", "qtbase5-dev", "window_paths_qt_window"},
+};
+
+bool Built(const PeerLibrary& peer) {
+    return std::any_of(std::begin(kRows), std::end(kRows), [&](const Row& r) { return std::strcmp(r.program, peer.program) == 0; });
+}
 
 // Frames of each kind in one turn (and 50 ms of each at least): a few tenths of a second for the
 // slowest row at 1920 x 1080.
@@ -170,15 +212,15 @@ struct RowFigures {
     std::vector<double> clearMs, sceneMs, captureMs;
     std::string skipped;
 };
-using Table = std::array<RowFigures, kRows.size()>;
+using Table = std::array<RowFigures, kRowCount>;
 
-std::array<std::unique_ptr<RowProcess>, kRows.size()> processes;
-std::array<std::string, kRows.size()> notStarted;
+std::array<std::unique_ptr<RowProcess>, kRowCount> processes;
+std::array<std::string, kRowCount> notStarted;
 std::map<std::pair<int, int>, Table, std::greater<>> tables;  // the larger size first
 
 void StartRows() {
     const bool display = std::getenv("DISPLAY") && *std::getenv("DISPLAY");
-    for (std::size_t i = 0; i < kRows.size(); ++i) {
+    for (std::size_t i = 0; i < kRowCount; ++i) {
 #ifndef LUMIVANE_WINDOW_PATHS_X11
         if (kRows[i].window) {
             notStarted[i] = "this build has no X11";
@@ -197,12 +239,12 @@ void StartRows() {
 void Rounds(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     Table& table = tables[{w, h}];
-    for (std::size_t i = 0; i < kRows.size(); ++i)
+    for (std::size_t i = 0; i < kRowCount; ++i)
         if (!processes[i]) table[i].skipped = notStarted[i];
     std::size_t first = 0;
     for (auto _ : state) {
-        for (std::size_t k = 0; k < kRows.size(); ++k) {
-            const std::size_t i = (first + k) % kRows.size();
+        for (std::size_t k = 0; k < kRowCount; ++k) {
+            const std::size_t i = (first + k) % kRowCount;
             RowFigures& row = table[i];
             if (!row.skipped.empty()) continue;
             if (kRows[i].baseline >= 0 && !table[kRows[i].baseline].skipped.empty()) {
@@ -215,7 +257,7 @@ void Rounds(benchmark::State& state) {
             row.sceneMs.push_back(f.sceneMs);
             row.captureMs.push_back(f.captureMs);
         }
-        first = (first + 1) % kRows.size();
+        first = (first + 1) % kRowCount;
     }
 }
 
@@ -235,7 +277,7 @@ void PrintTable(int w, int h, const Table& table) {
     std::printf("\n| %d × %d | clear + present (fps) | small scene (fps) | capture (ms) | × raw: clear | × raw: scene | "
                 "× raw: capture |\n|---|---|---|---|---|---|---|\n",
                 w, h);
-    for (std::size_t i = 0; i < kRows.size(); ++i) {
+    for (std::size_t i = 0; i < kRowCount; ++i) {
         const RowFigures& row = table[i];
         if (row.clearMs.empty()) {
             std::printf("| %s | skipped: %s | | | | | |\n", kRows[i].name, row.skipped.empty() ? "no rounds" : row.skipped.c_str());
@@ -253,6 +295,40 @@ void PrintTable(int w, int h, const Table& table) {
                                                            " rounds, then: " + row.skipped + ")";
         std::printf("| %s | %.0f | %.0f | %.3g | %s\n", name.c_str(), 1000.0 / clear, 1000.0 / scene, capture,
                     ratios.c_str());
+    }
+}
+
+// The control's x11 rows against the fastest peer row of each column: below 1 is faster than every
+// peer toolkit doing the same work on the same server.
+void PrintPeerComparison(int w, int h, const Table& table) {
+    using Column = std::vector<double> RowFigures::*;
+    constexpr Column kColumns[] = {&RowFigures::clearMs, &RowFigures::sceneMs, &RowFigures::captureMs};
+    int fastest[std::size(kColumns)];
+    bool anyPeer = false;
+    for (std::size_t c = 0; c < std::size(kColumns); ++c) {
+        fastest[c] = -1;
+        for (std::size_t i = 0; i < kRowCount; ++i) {
+            if (!kRows[i].peer || (table[i].*kColumns[c]).empty()) continue;
+            anyPeer = true;
+            if (fastest[c] < 0 || paired::Median(table[i].*kColumns[c]) < paired::Median(table[fastest[c]].*kColumns[c]))
+                fastest[c] = static_cast<int>(i);
+        }
+    }
+    if (!anyPeer) return;
+    std::printf("\n| %d × %d | × fastest peer: clear | × fastest peer: scene | × fastest peer: capture |\n|---|---|---|---|\n", w, h);
+    for (std::size_t i = 0; i < kRowCount; ++i) {
+        if (kRows[i].peer || !kRows[i].backend || std::strcmp(kRows[i].backend, "x11") != 0) continue;
+        std::printf("| %s |", kRows[i].name);
+        for (std::size_t c = 0; c < std::size(kColumns); ++c) {
+            const std::vector<double>& mine = table[i].*kColumns[c];
+            if (mine.empty() || fastest[c] < 0) {
+                std::printf(" |");
+                continue;
+            }
+            const int f = fastest[c];
+            std::printf(" %s (%s) |", Ratio(paired::Median(mine), paired::Median(table[f].*kColumns[c])).c_str(), kRows[f].name);
+        }
+        std::printf("\n");
     }
 }
 
@@ -292,6 +368,15 @@ int main(int argc, char** argv) {
                 "of each row, the rows taking turns. × raw: a frame's (or capture's) time over its raw baseline's, below 1 is faster. "
                 "Load average %.2f before, %.2f after.\n",
                 rounds, kClears, kScenes, kCaptures, loadBefore, loadAfter);
-    for (const auto& [size, table] : tables) PrintTable(size.first, size.second, table);
+    std::string notBuilt;
+    for (const PeerLibrary& peer : kPeerLibraries)
+        if (!Built(peer)) notBuilt += std::string(notBuilt.empty() ? "" : ", ") + peer.name + " (" + peer.package + ")";
+    if (!notBuilt.empty())
+        std::printf("Peer rows this build has not (their libraries were missing at configure time), left out: %s.\n",
+                    notBuilt.c_str());
+    for (const auto& [size, table] : tables) {
+        PrintTable(size.first, size.second, table);
+        PrintPeerComparison(size.first, size.second, table);
+    }
     return 0;
 }
