@@ -1,8 +1,10 @@
-// Six ways of putting frames on a screen, in one interleaved run, printed last as a Markdown table
-// per size (1920 x 1080, 640 x 480) with each control row's ratio to its raw baseline:
+// Six ways of putting frames on a screen and the first of them once more, in one interleaved run,
+// printed last as a Markdown table per size (1920 x 1080, 640 x 480) with each row's ratio to its
+// raw baseline:
 //   raw EGL pbuffer (headless)   EGL on Mesa's surfaceless platform, presented as the headless
 //                                backend presents (window_paths/raw_pbuffer.cpp)
-//   Lumivane headless            a TOpenGL with LUMIVANE_BACKEND=headless         vs the row above
+//   Lumivane headless            a TOpenGL with LUMIVANE_BACKEND=headless         vs raw EGL pbuffer
+//   raw EGL pbuffer, again       the raw pbuffer program in a second process      vs raw EGL pbuffer
 //   raw GLX window               a GLX window on $DISPLAY (window_paths/raw_window.cpp)
 //   raw EGL window               an EGL window on $DISPLAY (the same program)
 //   Lumivane x11, GLX            a TOpenGL with LUMIVANE_X11_GL=glx               vs raw GLX window
@@ -11,6 +13,13 @@
 // vertex arrays, the same GL calls in every row: window_paths/frame_work.hpp; frames per second),
 // and a capture (milliseconds: for raw rows a clear, present and glReadPixels of the surface's
 // buffer, for the control's rows GetOpenGLBmp).
+//
+// Two processes of one program doing the same GL work can lie several percent apart, more on a
+// machine that others are using, so the second raw pbuffer row shows how far apart two processes of
+// the same work come out in this run: a control row's ratio says something only where it stands
+// further from 1 than that row's. A ratio is the median
+// over the rounds of the row's figure over its baseline's in the same round, so that a change of the
+// machine's load from one round to the next moves both.
 //
 // The GL path of the control is chosen once per process, so every row runs in a program of its
 // own, started once and then given turns (window_paths/turns.hpp): each round gives every row one
@@ -59,13 +68,14 @@ struct Row {
 
 // Every raw row comes before the control's rows that it is the baseline of: the first round then
 // learns that a baseline cannot run before it turns to the rows measured against it.
-constexpr std::array<Row, 6> kRows{{
+constexpr std::array<Row, 7> kRows{{
     {"raw EGL pbuffer (headless)", "window_paths_raw_pbuffer", nullptr, nullptr, nullptr, false, -1},
     {"Lumivane headless", "window_paths_lumivane", nullptr, "headless", nullptr, false, 0},
+    {"raw EGL pbuffer, again", "window_paths_raw_pbuffer", nullptr, nullptr, nullptr, false, 0},
     {"raw GLX window", "window_paths_raw_window", "glx", nullptr, nullptr, true, -1},
     {"raw EGL window", "window_paths_raw_window", "egl", nullptr, nullptr, true, -1},
-    {"Lumivane x11, GLX", "window_paths_lumivane", nullptr, "x11", "glx", true, 2},
-    {"Lumivane x11, EGL", "window_paths_lumivane", nullptr, "x11", "egl", true, 3},
+    {"Lumivane x11, GLX", "window_paths_lumivane", nullptr, "x11", "glx", true, 3},
+    {"Lumivane x11, EGL", "window_paths_lumivane", nullptr, "x11", "egl", true, 4},
 }};
 
 // Frames of each kind in one turn (and 50 ms of each at least): a few tenths of a second for the
@@ -225,10 +235,16 @@ double LoadAverage() {
     return load;
 }
 
-std::string Ratio(double path, double raw) {
+// The median over the rounds of path / raw in the same round. A row's figures are those of the
+// rounds from the first on, up to the round it stopped in, so the two lists pair up from the start.
+std::string Ratio(const std::vector<double>& path, const std::vector<double>& raw) {
+    std::vector<double> ratios;
+    for (std::size_t k = 0; k < std::min(path.size(), raw.size()); ++k)
+        if (path[k] > 0 && raw[k] > 0) ratios.push_back(path[k] / raw[k]);
+    if (ratios.empty()) return "";
     char text[32];
-    std::snprintf(text, sizeof text, "%.3f", path / raw);
-    return raw > 0 && path > 0 ? text : "";
+    std::snprintf(text, sizeof text, "%.3f", paired::Median(ratios));
+    return text;
 }
 
 void PrintTable(int w, int h, const Table& table) {
@@ -245,8 +261,8 @@ void PrintTable(int w, int h, const Table& table) {
                      capture = paired::Median(row.captureMs);
         std::string ratios = "| | |";
         if (const int b = kRows[i].baseline; b >= 0 && !table[b].clearMs.empty())
-            ratios = Ratio(clear, paired::Median(table[b].clearMs)) + " | " + Ratio(scene, paired::Median(table[b].sceneMs)) +
-                     " | " + Ratio(capture, paired::Median(table[b].captureMs)) + " |";
+            ratios = Ratio(row.clearMs, table[b].clearMs) + " | " + Ratio(row.sceneMs, table[b].sceneMs) + " | " +
+                     Ratio(row.captureMs, table[b].captureMs) + " |";
         // A row that stopped part of the way says after how many rounds, and why.
         const std::string name = row.skipped.empty() ? kRows[i].name
                                                      : std::string(kRows[i].name) + " (" + std::to_string(row.clearMs.size()) +
@@ -289,7 +305,9 @@ int main(int argc, char** argv) {
     for (auto& p : processes) p.reset();
 
     std::printf("\nMedians of %d rounds; a turn is %d clears, %d scenes and %d captures (and 50 ms of each at least) "
-                "of each row, the rows taking turns. × raw: a frame's (or capture's) time over its raw baseline's, below 1 is faster. "
+                "of each row, the rows taking turns. × raw: the median over the rounds of a frame's (or capture's) time over its raw "
+                "baseline's in the same round, below 1 is faster; the second raw pbuffer row's shows how far two processes of the "
+                "same program lie apart. "
                 "Load average %.2f before, %.2f after.\n",
                 rounds, kClears, kScenes, kCaptures, loadBefore, loadAfter);
     for (const auto& [size, table] : tables) PrintTable(size.first, size.second, table);
