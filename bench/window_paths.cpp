@@ -21,6 +21,14 @@
 // over the rounds of the row's figure over its baseline's in the same round, so that a change of the
 // machine's load from one round to the next moves both.
 //
+// Xvfb presents an EGL window's frame (a PutImage of 8 MB at 1920 x 1080) at one of two speeds:
+// quickly while it reads each frame into memory it read the last one into, about 2.5 times more
+// slowly while it gives that memory back after each frame and faults fresh pages in for the next
+// (some 2000 page faults of the server's a frame; its minflt in /proc/PID/stat shows which). A
+// freshly started server ran both EGL rows in the slow way, alike; one that had been up for a
+// while ran the raw EGL window the quick way and the control's the slow way, and the control's
+// x11 EGL ratio then reads 2 to 3. Compare the EGL rows on a fresh server.
+//
 // The GL path of the control is chosen once per process, so every row runs in a program of its
 // own, started once and then given turns (window_paths/turns.hpp): each round gives every row one
 // turn, the first row of the round moving on by one each round; figures are the medians over the
