@@ -1,8 +1,10 @@
-// Ways of putting frames on a screen, in one interleaved run, printed last as a Markdown table
-// per size (1920 x 1080, 640 x 480) with each control row's ratio to its raw baseline:
+// Ways of putting frames on a screen, the first of them once more, in one interleaved run, printed
+// last as a Markdown table per size (1920 x 1080, 640 x 480) with each row's ratio to its raw
+// baseline:
 //   raw EGL pbuffer (headless)   EGL on Mesa's surfaceless platform, presented as the headless
 //                                backend presents (window_paths/raw_pbuffer.cpp)
-//   Lumivane headless            a TOpenGL with LUMIVANE_BACKEND=headless         vs the row above
+//   Lumivane headless            a TOpenGL with LUMIVANE_BACKEND=headless         vs raw EGL pbuffer
+//   raw EGL pbuffer, again       the raw pbuffer program in a second process      vs raw EGL pbuffer
 //   raw GLX window               a GLX window on $DISPLAY (window_paths/raw_window.cpp)
 //   raw EGL window               an EGL window on $DISPLAY (the same program)
 //   Lumivane x11, GLX            a TOpenGL with LUMIVANE_X11_GL=glx               vs raw GLX window
@@ -22,6 +24,21 @@
 // buffer, for peer rows a clear read back the toolkit's way (glReadPixels of the back buffer after
 // painting, for Qt its grabFramebuffer(), which for the QOpenGLWidget paints the widget's
 // framebuffer object afresh and reads it, presenting nothing), for the control's rows GetOpenGLBmp).
+//
+// Two processes of one program doing the same GL work can lie several percent apart, more on a
+// machine that others are using, so the second raw pbuffer row shows how far apart two processes of
+// the same work come out in this run: a control row's ratio says something only where it stands
+// further from 1 than that row's. A ratio is the median
+// over the rounds of the row's figure over its baseline's in the same round, so that a change of the
+// machine's load from one round to the next moves both.
+//
+// Xvfb presents an EGL window's frame (a PutImage of 8 MB at 1920 x 1080) at one of two speeds:
+// quickly while it reads each frame into memory it read the last one into, about 2.5 times more
+// slowly while it gives that memory back after each frame and faults fresh pages in for the next
+// (some 2000 page faults of the server's a frame; its minflt in /proc/PID/stat shows which). A
+// freshly started server ran both EGL rows in the slow way, alike; one that had been up for a
+// while ran the raw EGL window the quick way and the control's the slow way, and the control's
+// x11 EGL ratio then reads 2 to 3. Compare the EGL rows on a fresh server.
 //
 // The GL path of the control is chosen once per process, so every row runs in a program of its
 // own, started once and then given turns (window_paths/turns.hpp): each round gives every row one
@@ -75,10 +92,11 @@ struct Row {
 constexpr Row kRows[] = {
     {"raw EGL pbuffer (headless)", "window_paths_raw_pbuffer", nullptr, nullptr, nullptr, false, -1, false},
     {"Lumivane headless", "window_paths_lumivane", nullptr, "headless", nullptr, false, 0, false},
+    {"raw EGL pbuffer, again", "window_paths_raw_pbuffer", nullptr, nullptr, nullptr, false, 0, false},
     {"raw GLX window", "window_paths_raw_window", "glx", nullptr, nullptr, true, -1, false},
     {"raw EGL window", "window_paths_raw_window", "egl", nullptr, nullptr, true, -1, false},
-    {"Lumivane x11, GLX", "window_paths_lumivane", nullptr, "x11", "glx", true, 2, false},
-    {"Lumivane x11, EGL", "window_paths_lumivane", nullptr, "x11", "egl", true, 3, false},
+    {"Lumivane x11, GLX", "window_paths_lumivane", nullptr, "x11", "glx", true, 3, false},
+    {"Lumivane x11, EGL", "window_paths_lumivane", nullptr, "x11", "egl", true, 4, false},
 #ifdef LUMIVANE_WINDOW_PATHS_GLFW
     {"GLFW window (GLX)", "window_paths_glfw", nullptr, nullptr, nullptr, true, -1, true},
 #endif
@@ -267,10 +285,16 @@ double LoadAverage() {
     return load;
 }
 
-std::string Ratio(double path, double raw) {
+// The median over the rounds of path / raw in the same round. A row's figures are those of the
+// rounds from the first on, up to the round it stopped in, so the two lists pair up from the start.
+std::string Ratio(const std::vector<double>& path, const std::vector<double>& raw) {
+    std::vector<double> ratios;
+    for (std::size_t k = 0; k < std::min(path.size(), raw.size()); ++k)
+        if (path[k] > 0 && raw[k] > 0) ratios.push_back(path[k] / raw[k]);
+    if (ratios.empty()) return "";
     char text[32];
-    std::snprintf(text, sizeof text, "%.3f", path / raw);
-    return raw > 0 && path > 0 ? text : "";
+    std::snprintf(text, sizeof text, "%.3f", paired::Median(ratios));
+    return text;
 }
 
 void PrintTable(int w, int h, const Table& table) {
@@ -287,8 +311,8 @@ void PrintTable(int w, int h, const Table& table) {
                      capture = paired::Median(row.captureMs);
         std::string ratios = "| | |";
         if (const int b = kRows[i].baseline; b >= 0 && !table[b].clearMs.empty())
-            ratios = Ratio(clear, paired::Median(table[b].clearMs)) + " | " + Ratio(scene, paired::Median(table[b].sceneMs)) +
-                     " | " + Ratio(capture, paired::Median(table[b].captureMs)) + " |";
+            ratios = Ratio(row.clearMs, table[b].clearMs) + " | " + Ratio(row.sceneMs, table[b].sceneMs) + " | " +
+                     Ratio(row.captureMs, table[b].captureMs) + " |";
         // A row that stopped part of the way says after how many rounds, and why.
         const std::string name = row.skipped.empty() ? kRows[i].name
                                                      : std::string(kRows[i].name) + " (" + std::to_string(row.clearMs.size()) +
@@ -298,8 +322,9 @@ void PrintTable(int w, int h, const Table& table) {
     }
 }
 
-// The control's x11 rows against the fastest peer row of each column: below 1 is faster than every
-// peer toolkit doing the same work on the same server.
+// The control's x11 rows against the fastest peer row of each column (by its median), round by round
+// as against the raw rows: below 1 is faster than every peer toolkit doing the same work on the
+// same server.
 void PrintPeerComparison(int w, int h, const Table& table) {
     using Column = std::vector<double> RowFigures::*;
     constexpr Column kColumns[] = {&RowFigures::clearMs, &RowFigures::sceneMs, &RowFigures::captureMs};
@@ -326,7 +351,7 @@ void PrintPeerComparison(int w, int h, const Table& table) {
                 continue;
             }
             const int f = fastest[c];
-            std::printf(" %s (%s) |", Ratio(paired::Median(mine), paired::Median(table[f].*kColumns[c])).c_str(), kRows[f].name);
+            std::printf(" %s (%s) |", Ratio(mine, table[f].*kColumns[c]).c_str(), kRows[f].name);
         }
         std::printf("\n");
     }
@@ -365,7 +390,9 @@ int main(int argc, char** argv) {
     for (auto& p : processes) p.reset();
 
     std::printf("\nMedians of %d rounds; a turn is %d clears, %d scenes and %d captures (and 50 ms of each at least) "
-                "of each row, the rows taking turns. × raw: a frame's (or capture's) time over its raw baseline's, below 1 is faster. "
+                "of each row, the rows taking turns. × raw: the median over the rounds of a frame's (or capture's) time over its raw "
+                "baseline's in the same round, below 1 is faster; the second raw pbuffer row's shows how far two processes of the "
+                "same program lie apart. "
                 "Load average %.2f before, %.2f after.\n",
                 rounds, kClears, kScenes, kCaptures, loadBefore, loadAfter);
     std::string notBuilt;
