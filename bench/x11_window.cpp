@@ -5,8 +5,7 @@
 // GLX windows in one process dies in Mesa's first clear: the EGL path's own figures come from
 // bench_paint_cycle on the X server, and the raw EGL window's from RawEgl here.)
 //   Paint/W/H      Repaint (paint message, background rule, clear, present) vs glClear +
-//                  glXSwapBuffers on the raw window, once the window's first presentations (which
-//                  keep their frames for captures) are over
+//                  glXSwapBuffers on the raw window, on a window that is not being captured
 //   Capture/W/H    GetOpenGLBmp (a fresh paint, kept and read into a bitmap) vs clear + swap +
 //                  glReadPixels of the raw window's back buffer into a buffer of one's own
 //   RawEgl/W/H     a raw EGL window (eglSwapBuffers on X11) vs the raw GLX window: the other path's
@@ -35,11 +34,6 @@
 using namespace Opengl;  // the component's unit, and through it the framework's (vcl)
 
 namespace {
-
-// A window keeps its presented frames for captures over its first presentations (and as many after
-// each capture): a readback each, which Capture measures. The paint cycle is timed after them, as a
-// program's window that has been showing for a while paints.
-constexpr int kPresentationsKeptAtFirst = 120;
 
 // A form whose TOpenGL fills it, clearing to its background colour and drawing nothing else,
 // painted `frames` times.
@@ -92,7 +86,7 @@ void Alternate(benchmark::State& state, int runsPerTurn, Path&& path, Raw& raw, 
 
 void Paint(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    Control control(w, h, kPresentationsKeptAtFirst + 1);
+    Control control(w, h);
     rawx::GlxWindow raw(w, h);
     if (!raw.Ok()) return state.SkipWithError("no GLX window");
     Alternate(
