@@ -177,7 +177,7 @@ TEST_F(Printing, ThePrintedImageIsTheCapture) {
 }
 
 // Captures and prints of one size, frame after frame, reuse the memory of the pictures they make
-// instead of asking for fresh megabytes each time.
+// (the capture and the page's copy) instead of asking for fresh megabytes each time.
 TEST_F(Printing, RepeatedPrintsAllocateNoFreshPictureMemory) {
     form->SetBounds(0, 0, 800, 600);
     gl->SetBounds(0, 0, 800, 600);  // 1.9 MB a picture

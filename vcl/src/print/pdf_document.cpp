@@ -12,34 +12,52 @@
 #include <vector>
 
 #include "dib/dib_pixels.hpp"
+#include "util/pixel_memory.hpp"
 
 namespace vcl::print {
 
 namespace {
 
-// A copy of the visible source rectangle of a DIB, as an image surface in CAIRO_FORMAT_RGB24 (words
-// 0x00RRGGBB) whose memory cairo owns; null when cairo cannot make it. cairo's own memory, because
-// of what cairo does when a picture goes: a page keeps a snapshot of each image it shows, and an
-// image that goes while its snapshot lives hands the snapshot its memory if cairo owns it, but
-// copies itself whole into fresh memory for it otherwise (8 MB at full HD, for nobody to read:
-// the snapshot goes with the image).
-cairo_surface_t* CopyPicture(const graphics::DibFormat& format, const std::uint8_t* bits, int sx, int sy, int sw,
-                             int sh) {
-    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, sw, sh);
-    if (cairo_surface_status(picture) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(picture);
-        return nullptr;
-    }
-    std::uint8_t* rows = cairo_image_surface_get_data(picture);
-    const std::size_t stride = static_cast<std::size_t>(cairo_image_surface_get_stride(picture));
+// A copy of a source rectangle that a page shows, in CAIRO_FORMAT_RGB24 rows.
+struct Picture {
+    util::PixelMemory pixels;
+    int width, height, stride;
+};
+
+const cairo_user_data_key_t kPictureKey{};
+
+void FreePicture(void* picture) { delete static_cast<Picture*>(picture); }
+
+// Copies the visible source rectangle of a DIB into a picture in CAIRO_FORMAT_RGB24, whose words
+// are Pixels (0x00RRGGBB).
+std::unique_ptr<Picture> CopyPicture(const graphics::DibFormat& format, const std::uint8_t* bits, int sx, int sy,
+                                     int sw, int sh) {
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, sw);
+    if (stride <= 0) return nullptr;
+    auto picture = std::make_unique<Picture>(Picture{
+        util::PixelMemory(static_cast<std::size_t>(stride) * static_cast<std::size_t>(sh)), sw, sh, stride});
     const std::size_t rowBytes = graphics::DibRowBytes(format.width, format.bitCount);
     for (int y = 0; y < sh; ++y) {
         const int visible = sy + y, stored = format.topDown ? visible : format.height - 1 - visible;
         graphics::UnpackDibSpan(format, bits + rowBytes * static_cast<std::size_t>(stored), sx, sw,
-                                reinterpret_cast<graphics::Pixel*>(rows + static_cast<std::size_t>(y) * stride));
+                                reinterpret_cast<graphics::Pixel*>(picture->pixels.data() + static_cast<std::size_t>(y) * stride));
     }
-    cairo_surface_mark_dirty(picture);
     return picture;
+}
+
+// An image surface over the picture's rows that owns them: they go when cairo's last reference to
+// the surface does, so cairo never reads memory that is gone, however long it keeps the surface.
+// Null (the picture freed) when cairo cannot make the surface.
+cairo_surface_t* SurfaceOwning(std::unique_ptr<Picture> picture) {
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(picture->pixels.data(), CAIRO_FORMAT_RGB24,
+                                                                   picture->width, picture->height, picture->stride);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(surface, &kPictureKey, picture.get(), FreePicture) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    picture.release();
+    return surface;
 }
 
 }  // namespace
@@ -82,11 +100,23 @@ struct PdfDocument::Output {
 struct PdfDocument::Cairo {
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
+    // The pictures of the page being drawn (see DrawImage), held until the page is finished: the
+    // page's recording keeps snapshots of them, and a surface let go while a snapshot of it lives
+    // is first copied whole into fresh memory.
+    std::vector<cairo_surface_t*> pagePictures;
+    void ReleasePictures() {
+        for (cairo_surface_t* picture : pagePictures) cairo_surface_destroy(picture);
+        pagePictures.clear();  // keeps its capacity for the next page
+    }
+    // The document surface first: its cache of the pictures' snapshots goes with it, and the
+    // pictures are then freed as they are, not copied whole (8 MB for a full-HD picture) to keep
+    // snapshots alive that nobody will read.
     void Close() {
         if (cr) cairo_destroy(cr);
         if (surface) cairo_surface_destroy(surface);
         cr = nullptr;
         surface = nullptr;
+        ReleasePictures();
     }
     ~Cairo() { Close(); }
 };
@@ -119,6 +149,7 @@ std::string PdfDocument::Error() const {
 void PdfDocument::NewPage() {
     if (!cairo_->cr) return;  // finished or dropped: nothing is drawn any more
     cairo_show_page(cairo_->cr);
+    cairo_->ReleasePictures();
     ++pages_;
 }
 
@@ -127,10 +158,18 @@ bool PdfDocument::DrawImage(const graphics::DibFormat& format, const std::uint8_
     if (!cairo_->cr || !bits || format.width <= 0 || format.height <= 0 || sw <= 0 || sh <= 0 || dw == 0 || dh == 0) return false;
     if (sx < 0 || sy < 0 || sw > format.width - sx || sh > format.height - sy) return false;
     // The caller may free the DIB as soon as this returns, but cairo reads the pixels when the
-    // page is written: the page gets a copy, which the page's snapshot of it takes over when it
-    // is let go below (see CopyPicture).
-    cairo_surface_t* picture = CopyPicture(format, bits, sx, sy, sw, sh);
+    // page is finished: the page gets a copy, in picture memory that the next print reuses, as an
+    // image surface that owns it.
+    cairo_surface_t* picture = nullptr;
+    try {
+        cairo_->pagePictures.reserve(cairo_->pagePictures.size() + 1);  // so that keeping it cannot fail
+        std::unique_ptr<Picture> copy = CopyPicture(format, bits, sx, sy, sw, sh);
+        if (copy) picture = SurfaceOwning(std::move(copy));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     if (!picture) return false;
+    cairo_->pagePictures.push_back(picture);
     cairo_t* cr = cairo_->cr;
     cairo_save(cr);
     cairo_rectangle(cr, dx, dy, dw, dh);
@@ -142,7 +181,6 @@ bool PdfDocument::DrawImage(const graphics::DibFormat& format, const std::uint8_
     cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_NONE);
     cairo_paint(cr);
     cairo_restore(cr);
-    cairo_surface_destroy(picture);
     return true;
 }
 

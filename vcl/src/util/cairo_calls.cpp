@@ -35,8 +35,6 @@ constexpr const char kPackage[] = "libcairo2";
     X(get_source)                    \
     X(image_surface_create)          \
     X(image_surface_create_for_data) \
-    X(image_surface_get_data)        \
-    X(image_surface_get_stride)      \
     X(move_to)                       \
     X(paint)                         \
     X(pattern_set_extend)            \
@@ -56,7 +54,6 @@ constexpr const char kPackage[] = "libcairo2";
     X(surface_destroy)               \
     X(surface_finish)                \
     X(surface_flush)                 \
-    X(surface_mark_dirty)            \
     X(surface_set_user_data)         \
     X(surface_status)                \
     X(translate)
@@ -115,8 +112,6 @@ cairo_surface_t* cairo_image_surface_create_for_data(unsigned char* data, cairo_
                                                      int stride) {
     return Calls().image_surface_create_for_data(data, format, width, height, stride);
 }
-unsigned char* cairo_image_surface_get_data(cairo_surface_t* surface) { return Calls().image_surface_get_data(surface); }
-int cairo_image_surface_get_stride(cairo_surface_t* surface) { return Calls().image_surface_get_stride(surface); }
 void cairo_move_to(cairo_t* cr, double x, double y) { Calls().move_to(cr, x, y); }
 void cairo_paint(cairo_t* cr) { Calls().paint(cr); }
 void cairo_pattern_set_extend(cairo_pattern_t* pattern, cairo_extend_t extend) {
@@ -151,7 +146,6 @@ const char* cairo_status_to_string(cairo_status_t status) { return Calls().statu
 void cairo_surface_destroy(cairo_surface_t* surface) { Calls().surface_destroy(surface); }
 void cairo_surface_finish(cairo_surface_t* surface) { Calls().surface_finish(surface); }
 void cairo_surface_flush(cairo_surface_t* surface) { Calls().surface_flush(surface); }
-void cairo_surface_mark_dirty(cairo_surface_t* surface) { Calls().surface_mark_dirty(surface); }
 cairo_status_t cairo_surface_set_user_data(cairo_surface_t* surface, const cairo_user_data_key_t* key, void* user_data,
                                            cairo_destroy_func_t destroy) {
     return Calls().surface_set_user_data(surface, key, user_data, destroy);

@@ -1,9 +1,11 @@
-// Memory for whole pictures: the rows of bitmaps and large blocks of the process heap. The last
+// Memory for whole pictures: the rows of bitmaps, large blocks of the process heap (the DIB copies
+// that are printed), and the images a print page keeps until its document is finished. The last
 // three large blocks given back are kept for the next pictures of the same size, so a program that
 // captures, converts or prints frame after frame writes into pages that are already mapped: the
 // allocator hands multi-megabyte blocks back to the system as soon as they are free, and faulting
-// fresh pages in for every frame costs more than the copy they are made for. (The images a print
-// page keeps are cairo's own memory: see print/pdf_document.cpp.)
+// fresh pages in for every frame costs more than the copy they are made for. (Three, because
+// printing a capture holds three such pictures at once: the bitmap, its DIB copy and the page's
+// image.)
 #pragma once
 
 #include <cstddef>
