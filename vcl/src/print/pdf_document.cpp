@@ -45,6 +45,25 @@ std::unique_ptr<Picture> CopyPicture(const graphics::DibFormat& format, const st
     return picture;
 }
 
+// An image surface over the DIB's own rows, when cairo can read them where they are: 32-bit pixels
+// of the default masks (bytes B, G, R and one that CAIRO_FORMAT_RGB24 ignores) in rows 4-byte
+// aligned; a bottom-up DIB's rows with a negative stride. Null otherwise, and when cairo cannot
+// make the surface.
+cairo_surface_t* SurfaceOverDib(const graphics::DibFormat& format, const std::uint8_t* bits, int sx, int sy, int sw,
+                                int sh) {
+    if (!graphics::IsPlainRgb32(format) || reinterpret_cast<std::uintptr_t>(bits) % 4 != 0) return nullptr;
+    const std::size_t rowBytes = graphics::DibRowBytes(format.width, format.bitCount);
+    const int top = format.topDown ? sy : format.height - 1 - sy;  // the stored row shown first
+    const int stride = format.topDown ? static_cast<int>(rowBytes) : -static_cast<int>(rowBytes);
+    auto* first = const_cast<std::uint8_t*>(bits + rowBytes * static_cast<std::size_t>(top) + std::size_t(sx) * 4);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(first, CAIRO_FORMAT_RGB24, sw, sh, stride);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    return surface;
+}
+
 // An image surface over the picture's rows that owns them: they go when cairo's last reference to
 // the surface does, so cairo never reads memory that is gone, however long it keeps the surface.
 // Null (the picture freed) when cairo cannot make the surface.
@@ -58,6 +77,21 @@ cairo_surface_t* SurfaceOwning(std::unique_ptr<Picture> picture) {
     }
     picture.release();
     return surface;
+}
+
+// Shows all of picture (sw x sh pixels) on the destination rectangle in dots, its pixels scaled as
+// blocks (no interpolation).
+void Paint(cairo_t* cr, cairo_surface_t* picture, int sw, int sh, int dx, int dy, int dw, int dh) {
+    cairo_save(cr);
+    cairo_rectangle(cr, dx, dy, dw, dh);
+    cairo_clip(cr);
+    cairo_translate(cr, dx, dy);
+    cairo_scale(cr, static_cast<double>(dw) / sw, static_cast<double>(dh) / sh);
+    cairo_set_source_surface(cr, picture, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_NONE);
+    cairo_paint(cr);
+    cairo_restore(cr);
 }
 
 }  // namespace
@@ -157,9 +191,18 @@ bool PdfDocument::DrawImage(const graphics::DibFormat& format, const std::uint8_
                             int sh, int dx, int dy, int dw, int dh) {
     if (!cairo_->cr || !bits || format.width <= 0 || format.height <= 0 || sw <= 0 || sh <= 0 || dw == 0 || dh == 0) return false;
     if (sx < 0 || sy < 0 || sw > format.width - sx || sh > format.height - sy) return false;
-    // The caller may free the DIB as soon as this returns, but cairo reads the pixels when the
-    // page is finished: the page gets a copy, in picture memory that the next print reuses, as an
-    // image surface that owns it.
+    // The caller may free or change the DIB as soon as this returns, but cairo reads the pixels
+    // when the page is written. A page keeps a snapshot of each image it shows, and an image over
+    // memory that is not cairo's copies itself into its snapshot when it is finished: rows that
+    // cairo can read as they are are painted from where they are and copied that way, once,
+    // before this returns. Others are first converted into a picture of the page's own, which
+    // is held until the page is written: let go earlier, it would be copied once more.
+    if (cairo_surface_t* borrowed = SurfaceOverDib(format, bits, sx, sy, sw, sh)) {
+        Paint(cairo_->cr, borrowed, sw, sh, dx, dy, dw, dh);
+        cairo_surface_finish(borrowed);  // the snapshot's copy; nothing reads the DIB after this
+        cairo_surface_destroy(borrowed);
+        return true;
+    }
     cairo_surface_t* picture = nullptr;
     try {
         cairo_->pagePictures.reserve(cairo_->pagePictures.size() + 1);  // so that keeping it cannot fail
@@ -170,17 +213,7 @@ bool PdfDocument::DrawImage(const graphics::DibFormat& format, const std::uint8_
     }
     if (!picture) return false;
     cairo_->pagePictures.push_back(picture);
-    cairo_t* cr = cairo_->cr;
-    cairo_save(cr);
-    cairo_rectangle(cr, dx, dy, dw, dh);
-    cairo_clip(cr);
-    cairo_translate(cr, dx, dy);
-    cairo_scale(cr, static_cast<double>(dw) / sw, static_cast<double>(dh) / sh);
-    cairo_set_source_surface(cr, picture, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_NONE);
-    cairo_paint(cr);
-    cairo_restore(cr);
+    Paint(cairo_->cr, picture, sw, sh, dx, dy, dw, dh);
     return true;
 }
 
