@@ -131,6 +131,8 @@ bool Built(const PeerLibrary& peer) {
 // Frames of each kind in one turn (and 50 ms of each at least): a few tenths of a second for the
 // slowest row at 1920 x 1080.
 constexpr int kClears = 24, kScenes = 16, kCaptures = 8;
+// The pause after a window row's turn: several of the slowest row's frames.
+constexpr useconds_t kSettleMicroseconds = 60000;
 // A turn that has not answered by then is taken for a hung row.
 constexpr int kTurnTimeoutMs = 120000;
 
@@ -270,7 +272,13 @@ void Rounds(benchmark::State& state) {
                 continue;
             }
             Figures f;
-            if (!processes[i]->Turn(w, h, f, row.skipped)) continue;
+            const bool answered = processes[i]->Turn(w, h, f, row.skipped);
+            // A window row's last frame may still be on its way into the X server when the row
+            // answers (an EGL window's frames go through the socket, 8 MB each at 1920 x 1080); the
+            // next row starts once the server has had the time to take it in, or the row after an
+            // EGL row would pay for its frame.
+            if (kRows[i].window) usleep(kSettleMicroseconds);
+            if (!answered) continue;
             row.clearMs.push_back(f.clearMs);
             row.sceneMs.push_back(f.sceneMs);
             row.captureMs.push_back(f.captureMs);
