@@ -38,6 +38,8 @@ public:
     int Height() const { return h_; }
     // Makes the pair's context current on its back buffer again (after another context was).
     bool Bind() const { return eglMakeCurrent(display_, back_, back_, context_) == EGL_TRUE; }
+    // Reads come from the front pbuffer, the frame presented last, until the next Bind.
+    bool BindFrontForReading() const { return eglMakeCurrent(display_, back_, front_, context_) == EGL_TRUE; }
     void Present() { vcl::backends::headless::PresentExchange(display_, context_, carry_, back_, front_); }
 
 private:

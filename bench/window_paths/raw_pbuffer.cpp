@@ -23,9 +23,13 @@ public:
         windowpaths::DrawSmallScene(pair.Width(), pair.Height(), frame_++);
         pair.Present();
     }
+    // The presented frame is the front pbuffer (the back one holds the frame before last): it is
+    // bound for reading, as a program reading what it shows must, then the pair as before.
     void Capture() override {
         Clear();
+        pair.BindFrontForReading();
         reader_.Read(pair.Width(), pair.Height());
+        pair.Bind();
     }
 
     rawgl::PbufferPair pair;
