@@ -94,7 +94,13 @@ protected:
         POINT p = RowCentre(window, row);
         driver.MoveTo(xdriver::XWindowOf(window), p.x, p.y);
     }
-    void RightClickPanel() { driver.Click(XWindowOf(panel), 40, 30, xdriver::kRight); }
+    // The program's last requests (the window of a menu just closed, which lay where this click
+    // goes) reach the server before the click does: the server takes the two clients' requests in
+    // no promised order.
+    void RightClickPanel() {
+        xdriver::SyncProduct();
+        driver.Click(XWindowOf(panel), 40, 30, xdriver::kRight);
+    }
     bool Closed() const { return !opened.empty() && vcl::menus::OpenMenuWindows().empty(); }
 
     struct Script {
