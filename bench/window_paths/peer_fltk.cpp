@@ -46,7 +46,7 @@ private:
     windowpaths::PeerFrame paint_;
 };
 
-class FltkRow : public windowpaths::TurnSurface {
+class FltkRow : public windowpaths::PeerRow {
 public:
     FltkRow(int w, int h) : window_(std::make_unique<PaintedWindow>(w, h)) {
         window_->end();
@@ -65,12 +65,9 @@ public:
     }
     bool Ok() const { return ok_; }
 
-    void Clear() override { Frame(FrameKind::Clear); }
-    void Scene() override { Frame(FrameKind::Scene); }
-    void Capture() override { Frame(FrameKind::Capture); }
 
 private:
-    void Frame(FrameKind kind) {
+    void Frame(FrameKind kind) override {
         window_->kind = kind;
         window_->redraw();
         Fl::flush();

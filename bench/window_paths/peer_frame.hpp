@@ -6,6 +6,7 @@
 #include <string>
 
 #include "window_paths/frame_work.hpp"
+#include "window_paths/turns.hpp"
 
 namespace windowpaths {
 
@@ -25,6 +26,18 @@ public:
 private:
     int frame_ = 0;
     FrameReader reader_;
+};
+
+// A peer row's surface: each kind of frame is one Frame(kind) of the toolkit's own loop (a row
+// whose capture is no frame of that loop overrides Capture).
+class PeerRow : public TurnSurface {
+public:
+    void Clear() override { Frame(FrameKind::Clear); }
+    void Scene() override { Frame(FrameKind::Scene); }
+    void Capture() override { Frame(FrameKind::Capture); }
+
+protected:
+    virtual void Frame(FrameKind kind) = 0;
 };
 
 // The server copies only what shows of a window: one partly off the screen would present for less.

@@ -14,7 +14,7 @@ namespace {
 
 using windowpaths::FrameKind;
 
-class GlfwRow : public windowpaths::TurnSurface {
+class GlfwRow : public windowpaths::PeerRow {
 public:
     GlfwRow(int w, int h) : w_(w), h_(h) {
         glfwDefaultWindowHints();
@@ -44,12 +44,9 @@ public:
     }
     bool Ok() const { return window_ != nullptr; }
 
-    void Clear() override { Frame(FrameKind::Clear); }
-    void Scene() override { Frame(FrameKind::Scene); }
-    void Capture() override { Frame(FrameKind::Capture); }
 
 private:
-    void Frame(FrameKind kind) {
+    void Frame(FrameKind kind) override {
         paint_.Paint(kind, w_, h_);
         glfwSwapBuffers(window_);
         glfwPollEvents();

@@ -32,7 +32,7 @@ private:
     windowpaths::PeerFrame paint_;
 };
 
-class QtWidgetRow : public windowpaths::TurnSurface {
+class QtWidgetRow : public windowpaths::PeerRow {
 public:
     QtWidgetRow(int w, int h) : widget_(std::make_unique<PaintedWidget>()) {
         widget_->setWindowTitle("bench_window_paths: QOpenGLWidget");
@@ -46,8 +46,6 @@ public:
     }
     bool Ok() const { return ok_; }
 
-    void Clear() override { Frame(FrameKind::Clear); }
-    void Scene() override { Frame(FrameKind::Scene); }
     void Capture() override {
         widget_->kind = FrameKind::Clear;  // the capture's paint is a clear, as the other rows' is
         grabbed_ = widget_->grabFramebuffer();
@@ -55,7 +53,7 @@ public:
     }
 
 private:
-    void Frame(FrameKind kind) {
+    void Frame(FrameKind kind) override {
         widget_->kind = kind;
         const int target = widget_->swaps + 1;
         widget_->update();

@@ -39,7 +39,7 @@ private:
     QImage grabbed_;
 };
 
-class QtWindowRow : public windowpaths::TurnSurface {
+class QtWindowRow : public windowpaths::PeerRow {
 public:
     QtWindowRow(int w, int h) : window_(std::make_unique<PaintedWindow>()) {
         window_->setTitle("bench_window_paths: QOpenGLWindow");
@@ -53,12 +53,9 @@ public:
     }
     bool Ok() const { return ok_; }
 
-    void Clear() override { Frame(FrameKind::Clear); }
-    void Scene() override { Frame(FrameKind::Scene); }
-    void Capture() override { Frame(FrameKind::Capture); }
 
 private:
-    void Frame(FrameKind kind) {
+    void Frame(FrameKind kind) override {
         window_->kind = kind;
         const int target = window_->swaps + 1;
         window_->update();

@@ -92,9 +92,11 @@ int WindowDC::StretchDIBits(int xDest, int yDest, int destWidth, int destHeight,
     std::optional<DibStretch> stretch =
         DibStretch::Parse(xDest, yDest, destWidth, destHeight, xSrc, ySrc, srcWidth, srcHeight, bits, info, usage, rop);
     if (!stretch) return 0;
-    int x0 = stretch->XDest(), y0 = stretch->YDest();
-    int x1 = x0 + stretch->DestWidth(), y1 = y0 + stretch->DestHeight();
-    if (!OnWindow(Window(), x0, y0, x1, y1)) return stretch->ScanLines();
+    // Only what the drawing reaches is read and stretched.
+    RECT reached{stretch->XDest(), stretch->YDest(), stretch->XDest() + stretch->DestWidth(),
+                 stretch->YDest() + stretch->DestHeight()};
+    if (!NarrowToReached(reached)) return stretch->ScanLines();
+    const int x0 = reached.left, y0 = reached.top, x1 = reached.right, y1 = reached.bottom;
     const int w = x1 - x0, h = y1 - y0;
     // Destination pixels whose source lies outside the DIB keep what the window had.
     std::vector<std::uint32_t> block(static_cast<std::size_t>(w) * h);
@@ -110,8 +112,10 @@ BOOL WindowDC::BitBlt(int x, int y, int cx, int cy, DeviceContext* source, int x
     if (!surface || cx < 0 || cy < 0) return FALSE;
     if (rop != SRCCOPY && rop != BLACKNESS && rop != WHITENESS) return FALSE;
     if (rop == SRCCOPY && !source) return FALSE;
-    int left = x, top = y, right = x + cx, bottom = y + cy;
-    if (!OnWindow(Window(), left, top, right, bottom)) return TRUE;
+    // Only what the drawing reaches is read.
+    RECT reached{x, y, x + cx, y + cy};
+    if (!NarrowToReached(reached)) return TRUE;
+    const int left = reached.left, top = reached.top, right = reached.right, bottom = reached.bottom;
     const int w = right - left, h = bottom - top;
     std::vector<std::uint32_t> block(static_cast<std::size_t>(w) * h, rop == WHITENESS ? 0xFFFFFFu : 0u);
     if (rop == SRCCOPY && !source->ReadPixels(x1 + (left - x), y1 + (top - y), w, h, block.data(), w * 4))
