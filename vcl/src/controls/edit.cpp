@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "controls/bevel.hpp"
 #include "controls/measuring_canvas.hpp"
@@ -250,17 +251,31 @@ int TEdit::TextOffsetOf(int ShownOffset) const {
     return static_cast<int>(FirstChars(text_, ShownOffset).size());
 }
 
+// The character boundary nearest to X. A prefix is never narrower than a shorter one, so the
+// boundary where the prefixes' widths pass the point is found by halving the range: a few
+// measurements of a long text rather than one per character.
 int TEdit::OffsetAt(int X) {
     TCanvas* measure = controls::MeasuringCanvas(Font());
     const std::string shown = Shown();
     const int target = X - TextLeft(borderStyle_) + scroll_;
-    int best = 0, bestDistance = std::abs(target);
+    std::vector<int> bounds{0};
     for (int i = NextChar(shown, 0); i <= static_cast<int>(shown.size()); i = NextChar(shown, i)) {
-        const int distance = std::abs(measure->TextWidth(shown.substr(0, static_cast<std::size_t>(i))) - target);
-        if (distance < bestDistance) best = i, bestDistance = distance;
+        bounds.push_back(i);
         if (i == static_cast<int>(shown.size())) break;
     }
-    return TextOffsetOf(best);
+    auto widthTo = [&](std::size_t k) {
+        return measure->TextWidth(shown.substr(0, static_cast<std::size_t>(bounds[k])));
+    };
+    // The first boundary whose prefix reaches the point, or past the end when none does.
+    std::size_t lo = 0, hi = bounds.size();
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (widthTo(mid) < target) lo = mid + 1;
+        else hi = mid;
+    }
+    std::size_t best = std::min(lo, bounds.size() - 1);
+    if (lo > 0 && lo < bounds.size() && target - widthTo(lo - 1) <= widthTo(lo) - target) best = lo - 1;
+    return TextOffsetOf(bounds[best]);
 }
 
 // After every change of the text or the caret: the text scrolled to show the caret, the caret
