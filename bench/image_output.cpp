@@ -10,6 +10,8 @@
 //                     glReadPixels of the Capture baseline, and cairo embedding what they read.
 //                     The first pair counts the capture as the print path's cost, this one shows
 //                     what is left of the path's own
+//   GetOpenGLBmp      vs the same cairo page: the capture that Print must take first, so that
+//                     one plus this ratio is as low as Print / cairo PDF can go
 // Prints the ratios, and the printed PDF's size against the zlib-compressed image bytes.
 #include <benchmark/benchmark.h>
 #include <cairo-pdf.h>
@@ -166,27 +168,48 @@ void EmbedInPdf(cairo_surface_t* image, const std::string& path, bool flipped) {
     cairo_surface_destroy(page);
 }
 
+// The same pixels as the printed DIB, as a cairo image.
+cairo_surface_t* CairoImageOfTheCapture(Scene& s) {
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kW, kH);
+    std::unique_ptr<TBitmap> bmp(s.gl->GetOpenGLBmp());
+    unsigned char* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            TColor c = bmp->Canvas()->Pixels[x][y];
+            auto* px = reinterpret_cast<std::uint32_t*>(data + y * stride) + x;
+            *px = static_cast<std::uint32_t>((c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF));
+        }
+    cairo_surface_mark_dirty(image);
+    return image;
+}
+
 void Print(benchmark::State& state) {
     Scene& s = TheScene();
     const std::string pdf = (kDir / "print.pdf").string(), raw = (kDir / "raw.pdf").string();
     UseFilePrinter(s, pdf);
-    // The same pixels as the printed DIB, as a cairo image.
-    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kW, kH);
-    {
-        std::unique_ptr<TBitmap> bmp(s.gl->GetOpenGLBmp());
-        unsigned char* data = cairo_image_surface_get_data(image);
-        const int stride = cairo_image_surface_get_stride(image);
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x) {
-                TColor c = bmp->Canvas()->Pixels[x][y];
-                auto* px = reinterpret_cast<std::uint32_t*>(data + y * stride) + x;
-                *px = static_cast<std::uint32_t>((c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF));
-            }
-        cairo_surface_mark_dirty(image);
-    }
+    cairo_surface_t* image = CairoImageOfTheCapture(s);
     paired::Run(state, 4, [&] { s.gl->Print(); }, [&] { EmbedInPdf(image, raw, false); });
     cairo_surface_destroy(image);
     state.counters["pdf_bytes"] = static_cast<double>(fs::file_size(pdf));
+}
+
+// The capture that Print takes before it starts the page (a fresh paint and its read-back, as the
+// component's Print must), against the raw cairo page: Print / cairo PDF cannot come out below one
+// plus this ratio while cairo makes the page.
+void PrintsCapture(benchmark::State& state) {
+    Scene& s = TheScene();
+    const std::string raw = (kDir / "raw.pdf").string();
+    cairo_surface_t* image = CairoImageOfTheCapture(s);
+    paired::Run(
+        state, 4,
+        [&] {
+            TBitmap* bmp = s.gl->GetOpenGLBmp();
+            benchmark::DoNotOptimize(bmp);
+            delete bmp;
+        },
+        [&] { EmbedInPdf(image, raw, false); });
+    cairo_surface_destroy(image);
 }
 
 void PrintFromPaint(benchmark::State& state) {
@@ -215,6 +238,7 @@ BENCHMARK(Save)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(SaveDurably)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(Print)->Unit(benchmark::kMillisecond)->MinTime(8.0);
 BENCHMARK(PrintFromPaint)->Unit(benchmark::kMillisecond)->MinTime(8.0);
+BENCHMARK(PrintsCapture)->Unit(benchmark::kMillisecond)->MinTime(8.0);
 
 // The zlib-compressed size of the picture's 24-bit pixels, against which the PDF is measured.
 std::size_t CompressedImageBytes() {
@@ -246,6 +270,7 @@ int main(int argc, char** argv) {
     reporter.PrintCounter("SaveToFile / write(2) + fsync + rename:", "SaveDurably/min_time:3.000", "ratio");
     reporter.PrintCounter("Print / cairo PDF:", "Print/min_time:8.000", "ratio");
     reporter.PrintCounter("Print / paint + glReadPixels + cairo PDF:", "PrintFromPaint/min_time:8.000", "ratio");
+    reporter.PrintCounter("Print's own capture / cairo PDF:", "PrintsCapture/min_time:8.000", "ratio");
     std::string pdf = (kDir / "print.pdf").string();
     if (fs::exists(pdf)) {
         double ratio = static_cast<double>(fs::file_size(pdf)) / static_cast<double>(CompressedImageBytes());

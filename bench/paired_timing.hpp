@@ -3,8 +3,10 @@
 // fifth and more over seconds (other tenants, clock changes); benchmarks timed one after the other
 // then compare different machines. The first run of every turn is not counted: it pays for what
 // the other side left behind (the allocator's heap, the page cache), which a program doing one of
-// the two over and over would not see. The figure is the ratio of the medians of the counted runs,
-// which a few slow runs cannot move.
+// the two over and over would not see. The figure is the median over the turns of each turn's
+// ratio (the median run of the path's turn over the median run of the baseline's turn next to
+// it): a turn's pair shares the state of the machine at the time, which a ratio of medians taken
+// over the whole benchmark would mix across the drift, and a few slow turns cannot move it.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -24,31 +26,37 @@ inline double Median(std::vector<double> v) {
 // Each iteration of state is one turn of each (the order flipping every iteration), runsPerTurn
 // runs long; path and baseline return how many milliseconds their run took by their own clock
 // (for runs that end with work of their own that must not count). Reports, as counters, the
-// median milliseconds of a run of each ("path_ms", "raw_ms") and their ratio ("ratio").
+// median milliseconds of a run of each ("path_ms", "raw_ms") and the median of the turns' ratios
+// ("ratio").
 template <class Path, class Baseline>
 void RunSelfTimed(benchmark::State& state, int runsPerTurn, Path&& path, Baseline&& baseline) {
-    std::vector<double> pathMs, rawMs;
-    auto turn = [runsPerTurn](auto& f, std::vector<double>& times) {
+    std::vector<double> pathMs, rawMs, ratios;
+    // The counted runs of one turn go to all (for the overall medians); returns the turn's median.
+    auto turn = [runsPerTurn](auto& f, std::vector<double>& all) {
+        std::vector<double> counted;
         for (int i = 0; i < runsPerTurn; ++i) {
             const double ms = f();
-            if (i > 0) times.push_back(ms);
+            if (i > 0) counted.push_back(ms);
         }
+        all.insert(all.end(), counted.begin(), counted.end());
+        return Median(counted);
     };
     bool pathFirst = true;
     for (auto _ : state) {
+        double p = 0, r = 0;
         if (pathFirst) {
-            turn(path, pathMs);
-            turn(baseline, rawMs);
+            p = turn(path, pathMs);
+            r = turn(baseline, rawMs);
         } else {
-            turn(baseline, rawMs);
-            turn(path, pathMs);
+            r = turn(baseline, rawMs);
+            p = turn(path, pathMs);
         }
+        if (r > 0) ratios.push_back(p / r);
         pathFirst = !pathFirst;
     }
-    const double p = Median(pathMs), r = Median(rawMs);
-    state.counters["path_ms"] = p;
-    state.counters["raw_ms"] = r;
-    state.counters["ratio"] = r > 0 ? p / r : 0;
+    state.counters["path_ms"] = Median(pathMs);
+    state.counters["raw_ms"] = Median(rawMs);
+    state.counters["ratio"] = Median(ratios);
 }
 
 // The same for runs timed whole, from their call to their return.
