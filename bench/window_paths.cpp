@@ -42,7 +42,7 @@
 //
 // The GL path of the control is chosen once per process, so every row runs in a program of its
 // own, started once and then given turns (window_paths/turns.hpp): each round gives every row one
-// turn, the first row of the round moving on by one each round; figures are the medians over the
+// turn, in an order shuffled afresh each round after the first; figures are the medians over the
 // rounds. A turn makes its surface and takes it away again, so that during a turn no other
 // window is mapped. The raw windows sit beside the control's place, so 1920 x 1080 needs a screen
 // of 3840 x 1080 or more (Xvfb -screen 0 3840x1200x24); a size the screen cannot hold, and every X
@@ -65,6 +65,8 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -261,10 +263,19 @@ void Rounds(benchmark::State& state) {
     Table& table = tables[{w, h}];
     for (std::size_t i = 0; i < kRowCount; ++i)
         if (!processes[i]) table[i].skipped = notStarted[i];
-    std::size_t first = 0;
+    // Round 0 takes the rows in their order (see kRows); every later round in an order of its
+    // own, shuffled from the round's number: a row that always followed the same row would carry
+    // what that one leaves behind (the server's memory, the cores' clocks) into all its figures.
+    std::vector<std::size_t> order(kRowCount);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    unsigned round = 0;
     for (auto _ : state) {
-        for (std::size_t k = 0; k < kRowCount; ++k) {
-            const std::size_t i = (first + k) % kRowCount;
+        if (round > 0) {
+            std::mt19937 shuffle(round);
+            std::shuffle(order.begin(), order.end(), shuffle);
+        }
+        ++round;
+        for (const std::size_t i : order) {
             RowFigures& row = table[i];
             if (!row.skipped.empty()) continue;
             if (kRows[i].baseline >= 0 && !table[kRows[i].baseline].skipped.empty()) {
@@ -283,7 +294,6 @@ void Rounds(benchmark::State& state) {
             row.sceneMs.push_back(f.sceneMs);
             row.captureMs.push_back(f.captureMs);
         }
-        first = (first + 1) % kRowCount;
     }
 }
 
