@@ -81,16 +81,19 @@ Scene& TheScene() {
     return s;
 }
 
+// A capture that nothing uses, as a program that saves or prints takes one.
+void CaptureAndFree(Scene& s) {
+    TBitmap* bmp = s.gl->GetOpenGLBmp();
+    benchmark::DoNotOptimize(bmp);
+    delete bmp;
+}
+
 void Capture(benchmark::State& state) {
     Scene& s = TheScene();
     std::vector<unsigned char> pixels(static_cast<std::size_t>(kW) * kH * 4);
     paired::Run(
         state, 20,
-        [&] {
-            TBitmap* bmp = s.gl->GetOpenGLBmp();
-            benchmark::DoNotOptimize(bmp);
-            delete bmp;
-        },
+        [&] { CaptureAndFree(s); },
         [&] {
             s.gl->Repaint();
             glReadPixels(0, 0, kW, kH, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
@@ -203,11 +206,7 @@ void PrintsCapture(benchmark::State& state) {
     cairo_surface_t* image = CairoImageOfTheCapture(s);
     paired::Run(
         state, 4,
-        [&] {
-            TBitmap* bmp = s.gl->GetOpenGLBmp();
-            benchmark::DoNotOptimize(bmp);
-            delete bmp;
-        },
+        [&] { CaptureAndFree(s); },
         [&] { EmbedInPdf(image, raw, false); });
     cairo_surface_destroy(image);
 }
