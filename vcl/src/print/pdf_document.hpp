@@ -62,7 +62,6 @@ private:
     struct Output;
     PageGeometry page_;
     std::unique_ptr<Output> output_;
-    bool discarding_ = false;
     bool finished_ = false;
     int pages_ = 1;
     std::unique_ptr<Cairo> cairo_;
