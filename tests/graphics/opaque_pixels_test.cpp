@@ -1,4 +1,4 @@
-// The 32-bit pixel copies: every count (the eight-pixel steps and the pixels after them), at any
+// The 32-bit pixel copies and the clearing in place: every count (the eight-pixel steps and the pixels after them), at any
 // alignment, clear the fourth byte of exactly the pixels they move and touch nothing else.
 #include <gtest/gtest.h>
 
@@ -25,8 +25,8 @@ struct Pixels {
     std::uint8_t Byte(std::size_t i) const { return buffer[offset + i]; }
 };
 
-TEST(OpaquePixels, CopyAndSwapClearTheFourthByteOfEveryPixelTheyMove) {
-    for (std::size_t count = 0; count <= 17; ++count)
+TEST(OpaquePixels, CopySwapAndClearClearTheFourthByteOfEveryPixelTheyMove) {
+    for (std::size_t count = 0; count <= 40; ++count)
         for (std::size_t offset = 0; offset < 4; ++offset) {
             SCOPED_TRACE(testing::Message() << count << " pixels at offset " << offset);
             const Pixels a0(count, offset, 10), b0(count, 3 - offset, 100);
@@ -35,6 +35,8 @@ TEST(OpaquePixels, CopyAndSwapClearTheFourthByteOfEveryPixelTheyMove) {
             vcl::util::CopyOpaquePixels(a0.buffer.data() + offset, copied.at(), count);
             Pixels inPlace = a0;
             vcl::util::CopyOpaquePixels(inPlace.at(), inPlace.at(), count);
+            Pixels cleared = a0;
+            vcl::util::ClearFourthBytes(cleared.at(), count);
             Pixels a = a0, b = b0;
             vcl::util::SwapOpaquePixels(a.at(), b.at(), count);
 
@@ -42,11 +44,12 @@ TEST(OpaquePixels, CopyAndSwapClearTheFourthByteOfEveryPixelTheyMove) {
                 const bool fourth = i % 4 == 3;
                 EXPECT_EQ(copied.Byte(i), fourth ? 0 : a0.Byte(i)) << i;
                 EXPECT_EQ(inPlace.Byte(i), fourth ? 0 : a0.Byte(i)) << i;
+                EXPECT_EQ(cleared.Byte(i), fourth ? 0 : a0.Byte(i)) << i;
                 EXPECT_EQ(a.Byte(i), fourth ? 0 : b0.Byte(i)) << i;
                 EXPECT_EQ(b.Byte(i), fourth ? 0 : a0.Byte(i)) << i;
             }
             // Nothing before or after the pixels is written.
-            for (const Pixels* p : {&copied, &a, &b})
+            for (const Pixels* p : {&copied, &cleared, &a, &b})
                 for (std::size_t i = 0; i < p->buffer.size(); ++i)
                     if (i < p->offset || i >= p->offset + 4 * count) {
                         EXPECT_EQ(p->buffer[i], kUntouched) << i;

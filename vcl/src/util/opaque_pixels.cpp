@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace vcl::util {
 namespace {
 
@@ -30,6 +34,24 @@ void CopyOpaquePixels(const void* src, void* dst, std::size_t count) {
         std::memcpy(d, &one, 4);
     }
 }
+
+#if defined(__x86_64__)
+// Sixteen pixels a step, the mask selecting every fourth byte; the last step's mask covers only
+// the pixels that are left (a masked-out byte is neither written nor faulted on).
+__attribute__((target("avx512bw"))) void ClearFourthBytes(void* pixels, std::size_t count) {
+    auto* p = static_cast<unsigned char*>(pixels);
+    constexpr __mmask64 kFourthBytes = 0x8888888888888888ull;
+    const __m512i zeros = _mm512_setzero_si512();
+    for (; count >= 16; count -= 16, p += 64) _mm512_mask_storeu_epi8(p, kFourthBytes, zeros);
+    if (count > 0) _mm512_mask_storeu_epi8(p, kFourthBytes & ((1ull << (4 * count)) - 1), zeros);
+}
+
+__attribute__((target("default"))) void ClearFourthBytes(void* pixels, std::size_t count) {
+    CopyOpaquePixels(pixels, pixels, count);
+}
+#else
+void ClearFourthBytes(void* pixels, std::size_t count) { CopyOpaquePixels(pixels, pixels, count); }
+#endif
 
 __attribute__((target_clones("avx2", "default")))
 void SwapOpaquePixels(void* a, void* b, std::size_t count) {

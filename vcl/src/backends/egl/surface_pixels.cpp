@@ -51,9 +51,11 @@ bool ReadRowsInto(int x, int glY, int w, int h, std::uint32_t* dst, int rowPixel
         std::uint32_t* band = dst + static_cast<std::ptrdiff_t>(topDown ? h - done - rows : done) * rowPixels;
         glReadPixels(x, glY + done, w, rows, GL_BGRA, GL_UNSIGNED_BYTE, band);
         ok = glGetError() == GL_NO_ERROR;
-        for (int r = 0; r < rows && ok; ++r) {
-            std::uint32_t* row = band + static_cast<std::ptrdiff_t>(r) * rowPixels;
-            util::CopyOpaquePixels(row, row, static_cast<std::size_t>(w));
+        if (ok && rowPixels == w) {
+            util::ClearFourthBytes(band, static_cast<std::size_t>(w) * static_cast<std::size_t>(rows));
+        } else {
+            for (int r = 0; r < rows && ok; ++r)
+                util::ClearFourthBytes(band + static_cast<std::ptrdiff_t>(r) * rowPixels, static_cast<std::size_t>(w));
         }
     }
     if (topDown) glPixelStorei(GL_PACK_INVERT_MESA, GL_FALSE);

@@ -72,7 +72,7 @@ void ReadWithOwnContext(GlxDrawable& g, int w, int h) {
         const int rows = std::min(bandRows, h - done);
         std::uint32_t* band = bottom + static_cast<std::size_t>(done) * static_cast<std::size_t>(w);
         glReadPixels(0, done, w, rows, GL_BGRA, GL_UNSIGNED_BYTE, band);
-        util::CopyOpaquePixels(band, band, static_cast<std::size_t>(w) * static_cast<std::size_t>(rows));
+        util::ClearFourthBytes(band, static_cast<std::size_t>(w) * static_cast<std::size_t>(rows));
     }
     glPopClientAttrib();
     glPopAttrib();
