@@ -36,17 +36,24 @@ void CopyOpaquePixels(const void* src, void* dst, std::size_t count) {
 }
 
 #if defined(__x86_64__)
+namespace {
+
 // Sixteen pixels a step, the mask selecting every fourth byte; the last step's mask covers only
 // the pixels that are left (a masked-out byte is neither written nor faulted on).
-__attribute__((target("avx512bw"))) void ClearFourthBytes(void* pixels, std::size_t count) {
-    auto* p = static_cast<unsigned char*>(pixels);
+__attribute__((target("avx512bw"))) void ClearFourthBytesAvx512(unsigned char* p, std::size_t count) {
     constexpr __mmask64 kFourthBytes = 0x8888888888888888ull;
     const __m512i zeros = _mm512_setzero_si512();
     for (; count >= 16; count -= 16, p += 64) _mm512_mask_storeu_epi8(p, kFourthBytes, zeros);
     if (count > 0) _mm512_mask_storeu_epi8(p, kFourthBytes & ((1ull << (4 * count)) - 1), zeros);
 }
 
-__attribute__((target("default"))) void ClearFourthBytes(void* pixels, std::size_t count) {
+}  // namespace
+
+// Chosen here, once, rather than by the compiler's function versions: those dispatch only calls
+// made where every version is declared, and the callers are in other files.
+void ClearFourthBytes(void* pixels, std::size_t count) {
+    static const bool avx512 = __builtin_cpu_supports("avx512bw");
+    if (avx512) return ClearFourthBytesAvx512(static_cast<unsigned char*>(pixels), count);
     CopyOpaquePixels(pixels, pixels, count);
 }
 #else
