@@ -1,6 +1,6 @@
 // What the two Qt 5 rows of bench_window_paths share: the surface format of every row (RGB 8-8-8,
-// depth 24, stencil 8, double-buffered, swap interval 0), the screen check, and the frame loop of
-// a Qt program: update() and the event loop until the frame is swapped. No alpha is asked for, as
+// depth 24, stencil 8, double-buffered, swap interval 0), the screen check, the frame loop of a
+// Qt program (update() and the event loop until the frame is swapped) and the row's surface. No alpha is asked for, as
 // an opaque Qt window asks none: with it, Qt's xcb platform picks a visual of depth 32 (other
 // rows' windows are of the screen's default visual, depth 24), whose presents cost Xvfb about
 // twice as much at 1920 x 1080.
@@ -13,9 +13,11 @@
 #include <QSurfaceFormat>
 #include <QThread>
 
+#include <memory>
 #include <string>
 
 #include "window_paths/peer_frame.hpp"
+#include "window_paths/turns.hpp"
 
 namespace windowpaths {
 
@@ -61,6 +63,50 @@ inline bool WaitForFirstSwap(const int& swaps) {
         QThread::msleep(1);
     }
     return swaps >= 1;
+}
+
+// A Qt row's surface for one turn: Painted (a QOpenGLWindow or a QOpenGLWidget whose paintGL()
+// does the frame its `kind` names and that counts its frameSwapped in `swaps`) shown at the
+// screen's top left corner, each frame one update() and the event loop until it is swapped.
+template <class Painted>
+class QtRow : public PeerRow {
+public:
+    QtRow(int w, int h) : painted_(std::make_unique<Painted>()) {
+        painted_->setGeometry(0, 0, w, h);
+        painted_->show();
+        ok_ = WaitForFirstSwap(painted_->swaps);
+    }
+    ~QtRow() override {
+        painted_.reset();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    bool Ok() const { return ok_; }
+
+protected:
+    Painted& painted() { return *painted_; }
+
+private:
+    void Frame(FrameKind kind) override {
+        painted_->kind = kind;
+        const int target = painted_->swaps + 1;
+        painted_->update();
+        WaitForSwap(painted_->swaps, target);
+    }
+
+    std::unique_ptr<Painted> painted_;
+    bool ok_ = false;
+};
+
+// A Qt row's main, after its application object: turns of Row until the parent is done.
+template <class Row>
+int ServeQtTurns(const char* neverSwapped) {
+    return ServeTurns([neverSwapped](int w, int h, std::string& why) -> std::unique_ptr<TurnSurface> {
+        if (!QtScreenHolds(w, h, why)) return nullptr;
+        auto row = std::make_unique<Row>(w, h);
+        if (row->Ok()) return row;
+        why = neverSwapped;
+        return nullptr;
+    });
 }
 
 }  // namespace windowpaths

@@ -9,11 +9,7 @@
 #include <QImage>
 #include <QOpenGLWidget>
 
-#include <memory>
-#include <string>
-
 #include "window_paths/peer_qt.hpp"
-#include "window_paths/turns.hpp"
 
 namespace {
 
@@ -22,6 +18,7 @@ using windowpaths::FrameKind;
 class PaintedWidget : public QOpenGLWidget {
 public:
     PaintedWidget() {
+        setWindowTitle("bench_window_paths: QOpenGLWidget");
         QObject::connect(this, &QOpenGLWidget::frameSwapped, [this] { ++swaps; });
     }
     FrameKind kind = FrameKind::Clear;
@@ -32,37 +29,18 @@ private:
     windowpaths::PeerFrame paint_;
 };
 
-class QtWidgetRow : public windowpaths::PeerRow {
+// Its capture is grabFramebuffer(), no frame of the loop.
+class QtWidgetRow : public windowpaths::QtRow<PaintedWidget> {
 public:
-    QtWidgetRow(int w, int h) : widget_(std::make_unique<PaintedWidget>()) {
-        widget_->setWindowTitle("bench_window_paths: QOpenGLWidget");
-        widget_->setGeometry(0, 0, w, h);
-        widget_->show();
-        ok_ = windowpaths::WaitForFirstSwap(widget_->swaps);
-    }
-    ~QtWidgetRow() override {
-        widget_.reset();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-    bool Ok() const { return ok_; }
-
+    using QtRow::QtRow;
     void Capture() override {
-        widget_->kind = FrameKind::Clear;  // the capture's paint is a clear, as the other rows' is
-        grabbed_ = widget_->grabFramebuffer();
+        painted().kind = FrameKind::Clear;  // the capture's paint is a clear, as the other rows' is
+        grabbed_ = painted().grabFramebuffer();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
 
 private:
-    void Frame(FrameKind kind) override {
-        widget_->kind = kind;
-        const int target = widget_->swaps + 1;
-        widget_->update();
-        windowpaths::WaitForSwap(widget_->swaps, target);
-    }
-
-    std::unique_ptr<PaintedWidget> widget_;
     QImage grabbed_;
-    bool ok_ = false;
 };
 
 }  // namespace
@@ -70,11 +48,5 @@ private:
 int main(int argc, char** argv) {
     windowpaths::QtRowDefaults();
     QApplication app(argc, argv);
-    return windowpaths::ServeTurns([](int w, int h, std::string& why) -> std::unique_ptr<windowpaths::TurnSurface> {
-        if (!windowpaths::QtScreenHolds(w, h, why)) return nullptr;
-        auto row = std::make_unique<QtWidgetRow>(w, h);
-        if (row->Ok()) return row;
-        why = "the QOpenGLWidget never swapped a frame";
-        return nullptr;
-    });
+    return windowpaths::ServeQtTurns<QtWidgetRow>("the QOpenGLWidget never swapped a frame");
 }

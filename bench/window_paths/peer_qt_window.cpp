@@ -8,11 +8,7 @@
 #include <QImage>
 #include <QOpenGLWindow>
 
-#include <memory>
-#include <string>
-
 #include "window_paths/peer_qt.hpp"
-#include "window_paths/turns.hpp"
 
 namespace {
 
@@ -21,6 +17,7 @@ using windowpaths::FrameKind;
 class PaintedWindow : public QOpenGLWindow {
 public:
     PaintedWindow() : QOpenGLWindow(NoPartialUpdate) {
+        setTitle("bench_window_paths: QOpenGLWindow");
         QObject::connect(this, &QOpenGLWindow::frameSwapped, [this] { ++swaps; });
     }
     FrameKind kind = FrameKind::Clear;
@@ -39,43 +36,12 @@ private:
     QImage grabbed_;
 };
 
-class QtWindowRow : public windowpaths::PeerRow {
-public:
-    QtWindowRow(int w, int h) : window_(std::make_unique<PaintedWindow>()) {
-        window_->setTitle("bench_window_paths: QOpenGLWindow");
-        window_->setGeometry(0, 0, w, h);
-        window_->show();
-        ok_ = windowpaths::WaitForFirstSwap(window_->swaps);
-    }
-    ~QtWindowRow() override {
-        window_.reset();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-    bool Ok() const { return ok_; }
-
-
-private:
-    void Frame(FrameKind kind) override {
-        window_->kind = kind;
-        const int target = window_->swaps + 1;
-        window_->update();
-        windowpaths::WaitForSwap(window_->swaps, target);
-    }
-
-    std::unique_ptr<PaintedWindow> window_;
-    bool ok_ = false;
-};
+using QtWindowRow = windowpaths::QtRow<PaintedWindow>;
 
 }  // namespace
 
 int main(int argc, char** argv) {
     windowpaths::QtRowDefaults();
     QGuiApplication app(argc, argv);
-    return windowpaths::ServeTurns([](int w, int h, std::string& why) -> std::unique_ptr<windowpaths::TurnSurface> {
-        if (!windowpaths::QtScreenHolds(w, h, why)) return nullptr;
-        auto row = std::make_unique<QtWindowRow>(w, h);
-        if (row->Ok()) return row;
-        why = "the QOpenGLWindow never swapped a frame";
-        return nullptr;
-    });
+    return windowpaths::ServeQtTurns<QtWindowRow>("the QOpenGLWindow never swapped a frame");
 }
