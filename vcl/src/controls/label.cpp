@@ -1,7 +1,7 @@
 // Labels.
 #include "controls/bevel.hpp"
-#include "controls/measuring_canvas.hpp"
 #include "controls/caption_text.hpp"
+#include "controls/measuring_canvas.hpp"
 #include "controls/published.hpp"
 #include "vcl/StdCtrls.hpp"
 

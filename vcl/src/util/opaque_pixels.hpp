@@ -1,8 +1,9 @@
 // Moving 32-bit pixels of the layout every opaque 32-bit surface here shares (bytes B, G, R and a
 // fourth byte that is kept zero: readers of a DIB take a non-zero one for alpha). These loops run
 // over whole pictures (every capture clears the fourth bytes of what the driver read), so they
-// move eight pixels per step and are built twice, for AVX2 and for the baseline instruction set
-// (ClearFourthBytes a third time, for AVX-512), the loader picking one for the machine.
+// move eight pixels per step and are built twice, for AVX2 and for the baseline instruction set,
+// the loader picking one for the machine; ClearFourthBytes also has an AVX-512 loop, which it
+// picks itself at its first call.
 #pragma once
 
 #include <bit>
