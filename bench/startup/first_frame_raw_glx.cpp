@@ -4,10 +4,11 @@
 #include <GL/gl.h>
 #include <GL/glx.h>
 
+#include "backends/x11/display_opening.hpp"
 #include "first_frame_signal.hpp"
 
 int main() {
-    Display* d = XOpenDisplay(nullptr);
+    Display* d = vcl::backends::x11::OpenXDisplay().display;
     if (!d) return 1;
     const int screen = DefaultScreen(d);
     const int attrs[] = {GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT, GLX_RENDER_TYPE, GLX_RGBA_BIT, GLX_DOUBLEBUFFER, True,

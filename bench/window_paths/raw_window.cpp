@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "backends/x11/display_opening.hpp"
 #include "window_paths/frame_work.hpp"
 #include "window_paths/turns.hpp"
 #include "x11/raw_windows.hpp"
@@ -52,7 +53,7 @@ private:
 // The raw windows sit beside the control's place at the screen's left edge (x = w), all of them
 // on the screen: the server copies only what shows of a window.
 bool ScreenHolds(int w, int h, std::string& why) {
-    ::Display* d = XOpenDisplay(nullptr);
+    ::Display* d = vcl::backends::x11::OpenXDisplay().display;
     if (!d) {
         why = "no X display";
         return false;

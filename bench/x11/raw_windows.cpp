@@ -6,6 +6,8 @@
 #include <GL/glx.h>
 #include <benchmark/benchmark.h>
 
+#include "backends/x11/display_opening.hpp"
+
 #ifndef GL_BGRA
 #define GL_BGRA 0x80E1
 #endif
@@ -14,7 +16,7 @@ namespace rawx {
 namespace {
 
 ::Display* RawDisplay() {
-    static ::Display* d = XOpenDisplay(nullptr);
+    static ::Display* d = vcl::backends::x11::OpenXDisplay().display;
     return d;
 }
 

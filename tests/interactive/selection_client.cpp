@@ -8,11 +8,13 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "backends/x11/display_opening.hpp"
+
 namespace xclipboard {
 namespace {
 
 struct Connection {
-    Display* x = XOpenDisplay(std::getenv("DISPLAY"));
+    Display* x = vcl::backends::x11::OpenXDisplay().display;
     Window window = 0;
     Atom selection = 0, utf8 = 0, property = 0;
     explicit Connection(const char* selectionName) {

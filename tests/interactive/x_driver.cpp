@@ -7,6 +7,8 @@
 #include "backends/x11/window_surface.hpp"
 #include "backends/x11/x_connection.hpp"
 #include "win32/window.hpp"
+// After the backend's headers: Xlib's macros (None, Success ...) would clash with them.
+#include "backends/x11/display_opening.hpp"
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -22,7 +24,7 @@ void SyncProduct() {
     if (const auto* c = vcl::backends::x11::Open()) XSync(c->x, False);
 }
 
-Driver::Driver() : x_(XOpenDisplay(nullptr)) {
+Driver::Driver() : x_(vcl::backends::x11::OpenXDisplay().display) {
     int event = 0, error = 0, major = 0, minor = 0;
     xtest_ = x_ && XTestQueryExtension(x_, &event, &error, &major, &minor);
 }

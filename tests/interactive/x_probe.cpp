@@ -5,11 +5,13 @@
 #include <X11/extensions/Xfixes.h>
 #endif
 
+#include "backends/x11/display_opening.hpp"
+
 namespace xprobe {
 namespace {
 
 Display* Connection() {
-    static Display* x = XOpenDisplay(nullptr);
+    static Display* x = vcl::backends::x11::OpenXDisplay().display;
     return x;
 }
 

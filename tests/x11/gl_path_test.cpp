@@ -9,6 +9,7 @@
 #include <string>
 
 #include "backends/backend.hpp"
+#include "backends/x11/display_opening.hpp"
 #include "backends/x11/geometry_guard.hpp"
 
 #include <X11/Xlib.h>  // after the backend's header: its macros (None, Success ...) would clash
@@ -65,7 +66,7 @@ int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 // Xlib would leave the outputs as they were. The window here is one that no longer exists.
 TEST(X11GlPath, AFailedGeometryQueryGivesGlxOnePixel) {
     EXPECT_TRUE(vcl::backends::x11::GlxGuardInEffect());
-    Display* d = XOpenDisplay(nullptr);
+    Display* d = vcl::backends::x11::OpenXDisplay().display;
     ASSERT_NE(d, nullptr);
     const XErrorHandler previous = XSetErrorHandler(IgnoreXError);
     const ::Window gone = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 300, 200, 0, 0, 0);

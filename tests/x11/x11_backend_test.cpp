@@ -295,8 +295,8 @@ const Choice kChoices[] = {
     {"headless", nullptr, "headless", ""},
     {nullptr, "", "headless", ""},       // headless stays the default without a display
     {"x11", ":4999", "refused",          // no server there
-     "LUMIVANE_BACKEND=x11 cannot start: cannot open the X display \":4999\"; accepted: x11 \\(needs an X "
-     "display\\), headless"},
+     "LUMIVANE_BACKEND=x11 cannot start: cannot open the X display \":4999\" \\([^)]+\\); accepted: x11 \\(needs "
+     "an X display\\), headless"},
     {"x11", "", "refused", "LUMIVANE_BACKEND=x11 cannot start: cannot open an X display: DISPLAY is not set"},
     {"X11", nullptr, "refused", "LUMIVANE_BACKEND=\"X11\" is not a backend of this build; accepted: x11"},
 };

@@ -3,6 +3,8 @@
 #include "backends/x11/window_surface.hpp"
 #include "backends/x11/x_connection.hpp"
 #include "win32/window.hpp"
+// After the backend's headers: Xlib's macros (None, Success ...) would clash with them.
+#include "backends/x11/display_opening.hpp"
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -33,7 +35,7 @@ void PrintTo(const Placement& p, std::ostream* os) {
         << (p.viewable ? " viewable" : " not viewable");
 }
 
-Observer::Observer() : x_(XOpenDisplay(nullptr)) {}
+Observer::Observer() : x_(vcl::backends::x11::OpenXDisplay().display) {}
 Observer::~Observer() {
     if (x_) XCloseDisplay(x_);
 }

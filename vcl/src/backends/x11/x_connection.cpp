@@ -19,6 +19,7 @@
 #include "backends/egl/egl_display.hpp"
 #include "backends/egl/egl_error.hpp"
 #include "backends/egl/egl_start.hpp"
+#include "backends/x11/display_opening.hpp"
 #include "backends/x11/geometry_guard.hpp"
 
 namespace vcl::backends::x11 {
@@ -144,18 +145,33 @@ EGLDisplay StartEglOn(::Display* x) {
     return egl;
 }
 
+// Why XOpenDisplay failed, naming the display and the system's reason, e.g.
+// `cannot open the X display ":5" (Connection refused)`.
+void RecordOpenFailure(const DisplayOpening& opening) {
+    const char* name = std::getenv("DISPLAY");
+    g_openFailure = {ErrorSource::X, "XOpenDisplay", 0, {}};
+    char* text = g_openFailure.text;
+    const std::size_t size = sizeof g_openFailure.text;
+    if (!name || !*name) {
+        std::snprintf(text, size, "cannot open an X display: DISPLAY is not set");
+    } else if (opening.error == 0) {
+        std::snprintf(text, size, "cannot open the X display \"%.100s\"", name);
+    } else if (opening.attempts > 1) {
+        std::snprintf(text, size, "cannot open the X display \"%.100s\" (%s, %d attempts)", name,
+                      std::strerror(opening.error), opening.attempts);
+    } else {
+        std::snprintf(text, size, "cannot open the X display \"%.100s\" (%s)", name, std::strerror(opening.error));
+    }
+}
+
 void OpenOnce() {
     // Rendering contexts may live on several threads, and Mesa's presentation uses the same
     // connection from whichever thread swaps.
     XInitThreads();
-    ::Display* x = XOpenDisplay(nullptr);
+    const DisplayOpening opening = OpenXDisplay();
+    ::Display* x = opening.display;
     if (!x) {
-        const char* name = std::getenv("DISPLAY");
-        g_openFailure = {ErrorSource::X, "XOpenDisplay", 0, {}};
-        if (name && *name)
-            std::snprintf(g_openFailure.text, sizeof g_openFailure.text, "cannot open the X display \"%s\"", name);
-        else
-            std::snprintf(g_openFailure.text, sizeof g_openFailure.text, "cannot open an X display: DISPLAY is not set");
+        RecordOpenFailure(opening);
         return;
     }
     g_connection.x = x;
