@@ -258,6 +258,31 @@ void StartRows() {
     }
 }
 
+// A turn of row i. A row that fails one is given it once more, in its program started afresh (a
+// server that reset the program's connection as it opened, say), and only a second failure at
+// this size skips it.
+bool TurnWithOneRetry(std::size_t i, int w, int h, Figures& f, bool& retried, std::string& why) {
+    if (processes[i]->Turn(w, h, f, why)) return true;
+    if (retried) return false;
+    retried = true;
+    const std::string first = why;
+    processes[i].reset();  // its input closed, the program ends and is collected
+    auto again = std::make_unique<RowProcess>();
+    if (!again->Start(kRows[i], why)) {
+        why = first + "; started again: " + why;
+        notStarted[i] = why;  // no program for the sizes still to come
+        return false;
+    }
+    processes[i] = std::move(again);
+    if (!processes[i]->Turn(w, h, f, why)) {
+        why = first + "; started again: " + why;
+        return false;
+    }
+    std::fprintf(stderr, "bench_window_paths: %s was started again after: %s\n", kRows[i].name, first.c_str());
+    why.clear();
+    return true;
+}
+
 void Rounds(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     Table& table = tables[{w, h}];
@@ -266,6 +291,7 @@ void Rounds(benchmark::State& state) {
     // Round 0 takes the rows in their order (see kRows); every later round in an order of its
     // own, shuffled from the round's number: a row that always followed the same row would carry
     // what that one leaves behind (the server's memory, the cores' clocks) into all its figures.
+    std::array<bool, kRowCount> retried{};
     std::vector<std::size_t> order(kRowCount);
     std::iota(order.begin(), order.end(), std::size_t{0});
     unsigned round = 0;
@@ -283,7 +309,7 @@ void Rounds(benchmark::State& state) {
                 continue;
             }
             Figures f;
-            const bool answered = processes[i]->Turn(w, h, f, row.skipped);
+            const bool answered = TurnWithOneRetry(i, w, h, f, retried[i], row.skipped);
             // A window row's last frame may still be on its way into the X server when the row
             // answers (an EGL window's frames go through the socket, 8 MB each at 1920 x 1080); the
             // next row starts once the server has had the time to take it in, or the row after an
