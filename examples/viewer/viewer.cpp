@@ -188,14 +188,19 @@ private:
         framesCounted = frames;
     }
 
-    // KeyPreview: the form sees every key before the focused control does.
+    // KeyPreview: the form sees every key before the focused control does. Space is taken here,
+    // at its key-down, and kept from the control: a focused check box (after Alt+A, say) would
+    // otherwise press itself at the key-up and undo the toggle.
     void FormKeyDown(TObject*, WORD& Key, TShiftState) {
         if (Key == VK_ESCAPE) Close();
+        if (Key == VK_SPACE) {
+            AnimateBox->Toggle();
+            Key = 0;
+        }
     }
 
     void FormKeyPress(TObject*, char& Key) {
         switch (Key) {
-        case ' ': AnimateBox->Toggle(); break;
         case 's': case 'S': SavePicture(); break;
         case 'p': case 'P': PrintPicture(); break;
         default: return;

@@ -113,6 +113,13 @@ void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.name; }
 
 class Buttons : public Controls, public ::testing::WithParamInterface<ButtonCase> {};
 
+TWinControl* TakeSpace(ControlsForm& f, TWinControl* focus) {
+    f.form->SetOnKeyDown([](TObject*, WORD& key, TShiftState) {
+        if (key == VK_SPACE) key = 0;
+    });
+    return focus;
+}
+
 TEST_P(Buttons, PressAsTheUserAsks) {
     const ButtonCase& c = GetParam();
     f->form->SetActiveControl(c.focus(*f));
@@ -144,6 +151,12 @@ INSTANTIATE_TEST_SUITE_P(
                        d.Key("space");  // the click gave it the focus
                    },
                    {"grayed", "checked", "unchecked", "grayed"}, mrNone},
+        // A KeyPreview form that takes Space at its key-down (sets it to 0) keeps it from the
+        // focused control: its key-up alone presses nothing.
+        ButtonCase{"SpaceTakenByTheFormAtItsKeyDownPressesNoButton", [](ControlsForm& f) { return TakeSpace(f, f.other); },
+                   [](ControlsForm&, Driver& d) { d.Key("space"); }, {}, mrNone},
+        ButtonCase{"SpaceTakenByTheFormAtItsKeyDownLeavesTheCheckBox", [](ControlsForm& f) { return TakeSpace(f, f.box); },
+                   [](ControlsForm&, Driver& d) { d.Key("space"); }, {}, mrNone},
         ButtonCase{"AltAndTheAcceleratorPressesAButton", [](ControlsForm& f) { f.other->SetCaption("Ot&her"); return f.edit1; },
                    [](ControlsForm&, Driver& d) { d.Key("h", kAlt); }, {"Ot&her click"}, mrNone}),
     [](const ::testing::TestParamInfo<ButtonCase>& i) { return std::string(i.param.name); });

@@ -139,6 +139,7 @@ public:
 protected:
     void Paint() override;
     void Click() override;
+    void KeyDown(WORD& Key, TShiftState Shift) override;
     void KeyUp(WORD& Key, TShiftState Shift) override;
     void DoEnter() override;
     void DoExit() override;
@@ -153,6 +154,7 @@ protected:
 private:
     TCheckBoxState state_ = cbUnchecked;
     bool allowGrayed_ = false;
+    bool spaceDown_ = false;  // Space went down on it: its release toggles
 };
 
 // A one-line edit. Text is UTF-8; positions (SelStart, SelLength) count bytes and always fall

@@ -72,10 +72,19 @@ void TCheckBox::Toggle() {
 // A click steps State, whose change raises OnClick.
 void TCheckBox::Click() { Toggle(); }
 
+// Space toggles at its release, as a button presses, and only when it went down here: a key-down
+// that a KeyPreview form took (set to 0) never reaches the box, nor does one pressed elsewhere
+// before the focus came.
+void TCheckBox::KeyDown(WORD& Key, TShiftState Shift) {
+    if (Key == VK_SPACE) spaceDown_ = true;
+    TCustomControl::KeyDown(Key, Shift);
+}
+
 void TCheckBox::KeyUp(WORD& Key, TShiftState Shift) {
-    const bool space = Key == VK_SPACE;
+    const bool toggle = Key == VK_SPACE && spaceDown_;
+    if (Key == VK_SPACE) spaceDown_ = false;
     TCustomControl::KeyUp(Key, Shift);
-    if (space) Toggle();
+    if (toggle) Toggle();
 }
 
 void TCheckBox::DoEnter() {
@@ -84,6 +93,7 @@ void TCheckBox::DoEnter() {
 }
 
 void TCheckBox::DoExit() {
+    spaceDown_ = false;
     TCustomControl::DoExit();
     Invalidate();
 }
