@@ -86,6 +86,7 @@ GlxWindow::GlxWindow(int w, int h) : state_(new State) {
     State& s = *state_;
     s.w = w;
     s.h = h;
+    if (!s.d) return;  // no display: not Ok()
     const int attrs[] = {GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT, GLX_RENDER_TYPE, GLX_RGBA_BIT, GLX_DOUBLEBUFFER, True,
                          GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8, GLX_ALPHA_SIZE, 8,
                          GLX_DEPTH_SIZE, 24, GLX_STENCIL_SIZE, 8, None};
@@ -111,7 +112,7 @@ GlxWindow::~GlxWindow() {
     if (s.context) glXDestroyContext(s.d, s.context);
     if (s.drawable) glXDestroyWindow(s.d, s.drawable);
     if (s.window) XDestroyWindow(s.d, s.window);
-    XSync(s.d, False);
+    if (s.d) XSync(s.d, False);
 }
 
 bool GlxWindow::Ok() const { return state_->context != nullptr; }
@@ -140,6 +141,7 @@ struct EglWindow::State {
 
 EglWindow::EglWindow(int w, int h) : state_(new State) {
     State& s = *state_;
+    if (!s.d) return;  // no display: not Ok()
     auto getDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (!getDisplay) return;
     s.display = getDisplay(EGL_PLATFORM_X11_EXT, s.d, nullptr);
@@ -162,7 +164,7 @@ EglWindow::~EglWindow() {
     if (s.context != EGL_NO_CONTEXT) eglDestroyContext(s.display, s.context);
     if (s.surface != EGL_NO_SURFACE) eglDestroySurface(s.display, s.surface);
     if (s.window) XDestroyWindow(s.d, s.window);
-    XSync(s.d, False);
+    if (s.d) XSync(s.d, False);
 }
 
 bool EglWindow::Ok() const { return state_->context != EGL_NO_CONTEXT && state_->surface != EGL_NO_SURFACE; }
