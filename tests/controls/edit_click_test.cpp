@@ -1,5 +1,6 @@
 // A click in an edit puts the caret at the character boundary nearest to the point, found in a
-// long text as in a short one; past the end of the text it goes to the end.
+// long text as in a short one; past the end of the text it goes to the end. A double click selects
+// the word there, and a drag after it extends the selection by words.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -38,6 +39,15 @@ public:
         return edit->SelStart();
     }
 
+    // A double click at x, the press of its second click held until Release.
+    void DoubleClickAt(int x) {
+        in.Pause();
+        in.Click(edit, x, 12);
+        in.Press(edit, x, 12);
+    }
+    // The middle of the character after `chars` characters.
+    int MiddleOf(int chars) { return (BoundaryX(chars) + BoundaryX(chars + 1)) / 2; }
+
     TForm* form = nullptr;
     TEdit* edit = nullptr;
     TBitmap measure;
@@ -68,6 +78,53 @@ TEST_F(EditClick, ALongTextTakesClicksTheSameWay) {
         EXPECT_EQ(CaretAfterClickAt(left + 1), k) << k;
         EXPECT_EQ(CaretAfterClickAt(right - 1), k + 1) << k;
     }
+}
+
+// The word and the blanks after it; in a run of blanks, the run; a word's end belongs to it.
+TEST_F(EditClick, ADoubleClickSelectsTheWordAndTheBlanksAfterIt) {
+    const struct {
+        const char* text;
+        int chars;      // the double click is in the middle of the character after this many bytes
+        bool atItsEnd;  // ... or on the boundary after it
+        const char* selected;
+    } kCases[] = {
+        {"alpha beta  gamma", 7, false, "beta  "},
+        {"alpha beta  gamma", 14, false, "gamma"},     // the last word has no blanks after it
+        {"alpha beta   gamma", 11, false, "   "},      // amid blanks
+        {"alpha beta  gamma", 4, true, "alpha "},      // the boundary after alpha's last letter
+        {"gr\xC3\xBC\xC3\x9F" "e welt", 1, false, "gr\xC3\xBC\xC3\x9F" "e "},  // UTF-8 letters are a word's
+        {"one\ttwo", 1, false, "one\t"},
+    };
+    for (const auto& c : kCases) {
+        edit->SetText(c.text);
+        DoubleClickAt(c.atItsEnd ? BoundaryX(c.chars + 1) : MiddleOf(c.chars));
+        in.Release(edit, 0, 12);
+        EXPECT_EQ(edit->SelText(), c.selected) << c.text << " at " << c.chars;
+    }
+}
+
+TEST_F(EditClick, ADragAfterADoubleClickExtendsByWords) {
+    edit->SetText("alpha beta  gamma delta");
+    DoubleClickAt(MiddleOf(7));  // in beta
+    in.Move(edit, MiddleOf(14), 12);  // in gamma
+    EXPECT_EQ(edit->SelText(), "beta  gamma ");
+    in.Move(edit, MiddleOf(8), 12);  // back inside beta
+    EXPECT_EQ(edit->SelText(), "beta  ");
+    in.Move(edit, MiddleOf(1), 12);  // in alpha: from beta's end back to alpha's start
+    EXPECT_EQ(edit->SelText(), "alpha beta  ");
+    in.Release(edit, MiddleOf(1), 12);
+    in.Pause();
+    in.Click(edit, MiddleOf(19), 12);  // a single click afterwards puts the caret down again
+    EXPECT_EQ(edit->SelLength(), 0);
+    EXPECT_EQ(edit->SelStart(), 19);
+}
+
+TEST_F(EditClick, ADoubleClickInAPasswordSelectsAllOfIt) {
+    edit->SetPasswordChar('*');
+    edit->SetText("two words");
+    DoubleClickAt(3 + measure.Canvas()->TextWidth("**") + 1);
+    in.Release(edit, 0, 12);
+    EXPECT_EQ(edit->SelLength(), 9);
 }
 
 }  // namespace

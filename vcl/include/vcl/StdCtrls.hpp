@@ -159,7 +159,8 @@ private:
 
 // A one-line edit. Text is UTF-8; positions (SelStart, SelLength) count bytes and always fall
 // between characters. Typing replaces the selection; Left/Right/Home/End move the caret and with
-// Shift extend the selection, as a drag with the left button does; Ctrl+C, Ctrl+X and Ctrl+V copy,
+// Shift extend the selection, as a drag with the left button does; a double click selects a word
+// and the blanks after it, and a drag after it extends by words; Ctrl+C, Ctrl+X and Ctrl+V copy,
 // cut and paste through the clipboard (on X the CLIPBOARD selection), Ctrl+A selects all; selected
 // text is offered as X's primary selection, which the middle button pastes. MaxLength
 // (0: none) limits typing and pasting, not the program's Text; ReadOnly refuses every change but
@@ -255,6 +256,9 @@ private:
     TBorderStyle borderStyle_ = bsSingle;
     int caret_ = 0;   // where the caret is (one end of the selection)
     int anchor_ = 0;  // the other end of the selection
+    // From a double click until the next press: the word it selected, which a drag extends.
+    bool selectingWords_ = false;
+    int wordStart_ = 0, wordEnd_ = 0;
     int scroll_ = 0;  // pixels of text scrolled out to the left
     bool caretShown_ = true;  // which half of its blink the caret is in
 };

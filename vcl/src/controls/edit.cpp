@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "controls/bevel.hpp"
+#include "controls/edit_words.hpp"
 #include "controls/measuring_canvas.hpp"
 #include "controls/published.hpp"
 #include "vcl/StdCtrls.hpp"
@@ -388,14 +389,42 @@ void TEdit::KeyDown(WORD& Key, TShiftState Shift) {
     }
 }
 
+// A press puts the caret at the point (Shift: extends the selection to it); a double click selects
+// the word there (a password, having no words to show, all of it), and the drag that follows
+// extends the selection by words.
 void TEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    if (Button == mbLeft) MoveCaret(OffsetAt(X), Shift.Contains(ssShift));
+    if (Button == mbLeft) {
+        selectingWords_ = false;
+        if (!Shift.Contains(ssDouble)) {
+            MoveCaret(OffsetAt(X), Shift.Contains(ssShift));
+        } else if (passwordChar_) {
+            SelectAll();
+        } else {
+            const controls::TextRange word = controls::WordAt(text_, OffsetAt(X));
+            selectingWords_ = true;
+            wordStart_ = word.start;
+            wordEnd_ = word.end;
+            anchor_ = word.start;
+            MoveCaret(word.end, true);
+        }
+    }
     if (Button == mbMiddle) PastePrimarySelection(X);
     TCustomControl::MouseDown(Button, Shift, X, Y);
 }
 
 void TEdit::MouseMove(TShiftState Shift, int X, int Y) {
-    if (Shift.Contains(ssLeft) && MouseCapture()) MoveCaret(OffsetAt(X), true);
+    if (Shift.Contains(ssLeft) && MouseCapture()) {
+        const int at = OffsetAt(X);
+        if (!selectingWords_) {
+            MoveCaret(at, true);
+        } else if (at >= wordStart_) {  // forwards: from the double-clicked word to the end of the word reached
+            anchor_ = wordStart_;
+            MoveCaret(std::max(wordEnd_, controls::WordAt(text_, at).end), true);
+        } else {  // backwards: from its end to the start of the word reached
+            anchor_ = wordEnd_;
+            MoveCaret(controls::WordAt(text_, at).start, true);
+        }
+    }
     TCustomControl::MouseMove(Shift, X, Y);
 }
 
