@@ -158,11 +158,12 @@ private:
 };
 
 // A one-line edit. Text is UTF-8; positions (SelStart, SelLength) count bytes and always fall
-// between characters. Typing replaces the selection; Left/Right/Home/End move the caret and with
-// Shift extend the selection, as a drag with the left button does; a double click selects a word
-// and the blanks after it, and a drag after it extends by words; Ctrl+C, Ctrl+X and Ctrl+V copy,
-// cut and paste through the clipboard (on X the CLIPBOARD selection), Ctrl+A selects all; selected
-// text is offered as X's primary selection, which the middle button pastes. MaxLength
+// between characters. Typing replaces the selection; Left/Right/Home/End move the caret (Ctrl+Left
+// and Ctrl+Right by words) and with Shift extend the selection, as a drag with the left button
+// does; a double click selects a word and the blanks after it, and a drag after it extends by
+// words; Ctrl+C, Ctrl+X and Ctrl+V copy, cut and paste through the clipboard (on X the CLIPBOARD
+// selection), Ctrl+A selects all; selected text is offered as X's primary selection, which the
+// middle button pastes. MaxLength
 // (0: none) limits typing and pasting, not the program's Text; ReadOnly refuses every change but
 // the program's; PasswordChar (not #0) shows each character as that one and refuses copying.
 // OnChange follows every change of Text. The caret blinks at GetCaretBlinkTime().

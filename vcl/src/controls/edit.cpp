@@ -362,9 +362,16 @@ void TEdit::KeyDown(WORD& Key, TShiftState Shift) {
     TCustomControl::KeyDown(Key, Shift);
     const bool shift = Shift.Contains(ssShift), ctrl = Shift.Contains(ssCtrl);
     switch (Key) {
-        case VK_LEFT: MoveCaret(!shift && SelLength() ? SelStart() : PrevChar(text_, caret_), shift); break;
+        // Ctrl moves by words; a password, having no words to show, goes to its ends.
+        case VK_LEFT:
+            if (ctrl) MoveCaret(passwordChar_ ? 0 : controls::WordStartBefore(text_, caret_), shift);
+            else MoveCaret(!shift && SelLength() ? SelStart() : PrevChar(text_, caret_), shift);
+            break;
         case VK_RIGHT:
-            MoveCaret(!shift && SelLength() ? SelStart() + SelLength() : NextChar(text_, caret_), shift);
+            if (ctrl)
+                MoveCaret(passwordChar_ ? static_cast<int>(text_.size()) : controls::NextWordStart(text_, caret_), shift);
+            else
+                MoveCaret(!shift && SelLength() ? SelStart() + SelLength() : NextChar(text_, caret_), shift);
             break;
         case VK_HOME: MoveCaret(0, shift); break;
         case VK_END: MoveCaret(static_cast<int>(text_.size()), shift); break;

@@ -1,5 +1,6 @@
-// What a double click in an edit selects, as the Win32 edit control does: the word at the point
-// and the blanks after it. A word is a run of characters other than blanks (spaces and tabs).
+// Words in an edit, as the Win32 edit control has them: what a double click selects (the word at
+// the point and the blanks after it) and where Ctrl+Left and Ctrl+Right go (word starts). A word
+// is a run of characters other than blanks (spaces and tabs).
 // Offsets count bytes of UTF-8 text; blanks are single bytes, so a word's ends always fall between
 // characters.
 #pragma once
@@ -29,6 +30,25 @@ inline TextRange WordAt(const std::string& s, int offset) {
     if (!blanks)
         while (r.end < size && Blank(at(r.end))) ++r.end;
     return r;
+}
+
+// Where Ctrl+Right goes from offset: past the rest of the word there and the blanks after it, to
+// the next word's start (or the end of the text).
+inline int NextWordStart(const std::string& s, int offset) {
+    const int size = static_cast<int>(s.size());
+    int i = std::clamp(offset, 0, size);
+    while (i < size && !Blank(s[static_cast<std::size_t>(i)])) ++i;
+    while (i < size && Blank(s[static_cast<std::size_t>(i)])) ++i;
+    return i;
+}
+
+// Where Ctrl+Left goes from offset: back over the blanks before it, to the start of the word
+// before them (or of the one it is in).
+inline int WordStartBefore(const std::string& s, int offset) {
+    int i = std::clamp(offset, 0, static_cast<int>(s.size()));
+    while (i > 0 && Blank(s[static_cast<std::size_t>(i - 1)])) --i;
+    while (i > 0 && !Blank(s[static_cast<std::size_t>(i - 1)])) --i;
+    return i;
 }
 
 }  // namespace vcl::controls
