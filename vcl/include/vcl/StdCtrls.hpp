@@ -162,8 +162,8 @@ private:
 // and Ctrl+Right by words) and with Shift extend the selection, as a drag with the left button
 // does; a double click selects a word and the blanks after it, and a drag after it extends by
 // words; Ctrl+C, Ctrl+X and Ctrl+V copy, cut and paste through the clipboard (on X the CLIPBOARD
-// selection), Ctrl+A selects all; selected text is offered as X's primary selection, which the
-// middle button pastes. MaxLength
+// selection), Ctrl+A selects all, Ctrl+Z undoes; selected text is offered as X's primary
+// selection, which the middle button pastes. MaxLength
 // (0: none) limits typing and pasting, not the program's Text; ReadOnly refuses every change but
 // the program's; PasswordChar (not #0) shows each character as that one and refuses copying.
 // OnChange follows every change of Text. The caret blinks at GetCaretBlinkTime().
@@ -198,6 +198,12 @@ public:
     void CopyToClipboard();
     void CutToClipboard();
     void PasteFromClipboard();
+    // One level of undo, as the Win32 edit control has it: the user's last change (a run of typed
+    // characters, of deletions, or one cut or paste) is taken back, and a second Undo puts it back
+    // again. The program's changes (Text, SelText) leave nothing to undo.
+    void Undo();
+    bool CanUndo() const { return canUndo_; }
+    void ClearUndo() { canUndo_ = false; }
 
     const TNotifyEvent& OnChange() const { return onChange_; }
     void SetOnChange(TNotifyEvent Value) { onChange_ = std::move(Value); }
@@ -238,8 +244,14 @@ private:
     int OffsetAt(int X);
     // The caret at Offset; the anchor stays where it is when Extend, else moves with it.
     void MoveCaret(int Offset, bool Extend);
+    // What the user's change is, for undo: runs of typing and of deleting are one change each.
+    enum class EditKind { Nothing, Typing, Deleting, Other };
+    // Before a change by the user: keeps what it changes for Undo, unless it goes on with a run.
+    void BeginUserEdit(EditKind Kind);
     // Typing or pasting: replaces the selection with Value, cut to what MaxLength leaves room for.
-    void Insert(const std::string& Value);
+    void Insert(const std::string& Value, EditKind Kind);
+    // Backspace and Delete: the selection, or else the character between the caret and Other.
+    void DeleteUserSelection(int Other);
     void ReplaceSelection(const std::string& Value);
     void ScrollToCaret();
     void CaretMoved();
@@ -257,6 +269,13 @@ private:
     TBorderStyle borderStyle_ = bsSingle;
     int caret_ = 0;   // where the caret is (one end of the selection)
     int anchor_ = 0;  // the other end of the selection
+    // Undo's state: the text and selection before the user's last change, and that change's kind
+    // and where its caret ended (the next one of the same kind there goes on with it).
+    std::string undoText_;
+    int undoCaret_ = 0, undoAnchor_ = 0;
+    bool canUndo_ = false;
+    EditKind lastEdit_ = EditKind::Nothing;
+    int lastEditCaret_ = 0;
     // From a double click until the next press: the word it selected, which a drag extends.
     bool selectingWords_ = false;
     int wordStart_ = 0, wordEnd_ = 0;

@@ -98,6 +98,8 @@ TEdit::TEdit(TComponent* AOwner) : TCustomControl(AOwner) {
 
 void TEdit::SetText(const AnsiString& Value) {
     if (Value == text_) return;
+    canUndo_ = false;
+    lastEdit_ = EditKind::Nothing;
     text_ = Value;
     caret_ = anchor_ = 0;
     scroll_ = 0;
@@ -142,7 +144,11 @@ void TEdit::SetSelLength(int Value) {
     Invalidate();
 }
 
-void TEdit::SetSelText(const AnsiString& Value) { ReplaceSelection(Value); }
+void TEdit::SetSelText(const AnsiString& Value) {
+    canUndo_ = false;
+    lastEdit_ = EditKind::Nothing;
+    ReplaceSelection(Value);
+}
 
 void TEdit::SelectAll() {
     anchor_ = 0;
@@ -167,7 +173,29 @@ void TEdit::ReplaceSelection(const std::string& Value) {
     if (changed) Change();
 }
 
-void TEdit::Insert(const std::string& Value) {
+void TEdit::BeginUserEdit(EditKind Kind) {
+    const bool goesOn = Kind != EditKind::Other && Kind == lastEdit_ && SelLength() == 0 && caret_ == lastEditCaret_;
+    if (!goesOn) {
+        undoText_ = text_;
+        undoCaret_ = caret_;
+        undoAnchor_ = anchor_;
+        canUndo_ = true;
+    }
+    lastEdit_ = Kind;
+}
+
+void TEdit::Undo() {
+    if (!canUndo_ || readOnly_) return;
+    std::swap(text_, undoText_);
+    std::swap(caret_, undoCaret_);
+    std::swap(anchor_, undoAnchor_);
+    lastEdit_ = EditKind::Nothing;  // what the next change is begins a change of its own
+    CaretMoved();
+    Invalidate();
+    Change();
+}
+
+void TEdit::Insert(const std::string& Value, EditKind Kind) {
     if (readOnly_) return;
     std::string value = Value;
     // One line: a pasted line break ends what is taken.
@@ -177,7 +205,9 @@ void TEdit::Insert(const std::string& Value) {
         value = FirstChars(value, std::max(room, 0));
     }
     if (value.empty() && SelLength() == 0) return;
+    BeginUserEdit(Kind);
     ReplaceSelection(value);
+    lastEditCaret_ = caret_;
 }
 
 void TEdit::CopyToClipboard() {
@@ -194,8 +224,9 @@ void TEdit::CopyToClipboard() {
 }
 
 void TEdit::CutToClipboard() {
-    if (readOnly_ || passwordChar_) return;
+    if (readOnly_ || passwordChar_ || SelLength() == 0) return;
     CopyToClipboard();
+    BeginUserEdit(EditKind::Other);
     ClearSelection();
 }
 
@@ -207,7 +238,7 @@ void TEdit::PasteFromClipboard() {
         GlobalUnlock(block);
     }
     CloseClipboard();
-    if (!text.empty()) Insert(text);
+    if (!text.empty()) Insert(text, EditKind::Other);
 }
 
 // The middle button's paste: the primary selection at the point clicked, as X programs do.
@@ -221,7 +252,7 @@ void TEdit::PastePrimarySelection(int X) {
     }
     if (text.empty()) return;
     MoveCaret(OffsetAt(X), false);
-    Insert(text);
+    Insert(text, EditKind::Other);
 }
 
 // Text selected, by the user or the program, is offered as the primary selection for other
@@ -317,7 +348,20 @@ void TEdit::ScrollToCaret() {
     if (measure->TextWidth(shown) <= room) scroll_ = 0;
 }
 
+void TEdit::DeleteUserSelection(int Other) {
+    if (SelLength() == 0) {
+        if (Other == caret_) return;  // nothing there to delete
+        BeginUserEdit(EditKind::Deleting);
+        anchor_ = Other;
+    } else {
+        BeginUserEdit(EditKind::Other);
+    }
+    ClearSelection();
+    lastEditCaret_ = caret_;
+}
+
 void TEdit::MoveCaret(int Offset, bool Extend) {
+    lastEdit_ = EditKind::Nothing;
     caret_ = std::clamp(Offset, 0, static_cast<int>(text_.size()));
     if (!Extend) anchor_ = caret_;
     CaretMoved();
@@ -340,7 +384,7 @@ void TEdit::WMGetDlgCode(TMessage& Message) { Message.Result = DLGC_WANTARROWS |
 // Characters past ASCII are typed here; KeyPress (and OnKeyPress) sees the ASCII ones.
 void TEdit::WMChar(TWMKey& Message) {
     if (Message.CharCode >= 0x80) {
-        Insert(Utf8(Message.CharCode));
+        Insert(Utf8(Message.CharCode), EditKind::Typing);
         return;
     }
     TCustomControl::WMChar(Message);
@@ -351,10 +395,9 @@ void TEdit::KeyPress(char& Key) {
     const unsigned char key = static_cast<unsigned char>(Key);
     if (key == VK_BACK) {
         if (readOnly_) return;
-        if (SelLength() == 0) anchor_ = PrevChar(text_, caret_);
-        ClearSelection();
+        DeleteUserSelection(PrevChar(text_, caret_));
     } else if (key >= 0x20 && key != 0x7F) {
-        Insert(std::string(1, Key));
+        Insert(std::string(1, Key), EditKind::Typing);
     }
 }
 
@@ -381,14 +424,14 @@ void TEdit::KeyDown(WORD& Key, TShiftState Shift) {
                 CutToClipboard();
                 break;
             }
-            if (SelLength() == 0) caret_ = NextChar(text_, caret_);
-            ClearSelection();
+            DeleteUserSelection(NextChar(text_, caret_));
             break;
         case VK_INSERT:
             if (ctrl) CopyToClipboard();
             if (shift) PasteFromClipboard();
             break;
         case 'A': if (ctrl) SelectAll(); break;
+        case 'Z': if (ctrl) Undo(); break;
         case 'C': if (ctrl) CopyToClipboard(); break;
         case 'X': if (ctrl) CutToClipboard(); break;
         case 'V': if (ctrl) PasteFromClipboard(); break;
