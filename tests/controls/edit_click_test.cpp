@@ -9,26 +9,18 @@
 #include <vcl/Graphics.hpp>
 #include <vcl/StdCtrls.hpp>
 
-#include "support/input_feed.hpp"
+#include "edit_fixture.hpp"
 
 using namespace vcl;
 
 namespace {
 
-class EditClick : public ::testing::Test {
+class EditClick : public EditOnAForm {
 public:
     void SetUp() override {
-        form = new TForm(nullptr);
-        form->SetBounds(0, 0, 400, 60);
-        edit = new TEdit(form);
-        edit->SetParent(form);
-        edit->SetBounds(0, 0, 380, 24);
-        form->Show();
-        Application->ProcessMessages();
+        EditOnAForm::SetUp();
         measure.Canvas()->Font()->Assign(edit->Font());
-        in = testsupport::InputFeed(form);
     }
-    void TearDown() override { delete form; }
 
     // Where the boundary after `chars` characters of the edit's text is, in its client area
     // (the text starts 3 pixels in, inside the single border).
@@ -48,10 +40,7 @@ public:
     // The middle of the character after `chars` characters.
     int MiddleOf(int chars) { return (BoundaryX(chars) + BoundaryX(chars + 1)) / 2; }
 
-    TForm* form = nullptr;
-    TEdit* edit = nullptr;
     TBitmap measure;
-    testsupport::InputFeed in{nullptr};
 };
 
 TEST_F(EditClick, TheCaretGoesToTheNearestBoundary) {

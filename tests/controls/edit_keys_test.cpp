@@ -9,26 +9,14 @@
 #include <vcl/Forms.hpp>
 #include <vcl/StdCtrls.hpp>
 
-#include "support/input_feed.hpp"
+#include "edit_fixture.hpp"
 
 using namespace vcl;
 
 namespace {
 
-class EditKeys : public ::testing::Test {
+class EditKeys : public EditOnAForm {
 public:
-    void SetUp() override {
-        form = new TForm(nullptr);
-        form->SetBounds(0, 0, 400, 60);
-        edit = new TEdit(form);
-        edit->SetParent(form);
-        edit->SetBounds(0, 0, 380, 24);
-        form->Show();
-        edit->SetFocus();
-        Application->ProcessMessages();
-        in = testsupport::InputFeed(form);
-    }
-    void TearDown() override { delete form; }
 
     void Press(unsigned vk, unsigned modifiers = 0) {
         in.Hold(modifiers);
@@ -39,9 +27,6 @@ public:
         for (char c : text) in.Type(static_cast<unsigned>(std::toupper(static_cast<unsigned char>(c))), c);
     }
 
-    TForm* form = nullptr;
-    TEdit* edit = nullptr;
-    testsupport::InputFeed in{nullptr};
 };
 
 constexpr unsigned kCtrl = vcl::backends::kControlDown, kShift = vcl::backends::kShiftDown;
