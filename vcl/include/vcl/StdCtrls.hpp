@@ -222,8 +222,12 @@ protected:
     // The I-beam over the text unless the program chose a cursor.
     void WMSetCursor(TWMSetCursor& Message);
     void WMTimer(TMessage& Message);
+    // Without a PopupMenu of the program's, the edit's own: Undo, Cut, Copy, Paste, Delete and
+    // Select All, each enabled when it can do something.
+    void WMContextMenu(TMessage& Message);
 
     BEGIN_MESSAGE_MAP
+        VCL_MESSAGE_HANDLER(WM_CONTEXTMENU, TMessage, WMContextMenu)
         VCL_MESSAGE_HANDLER(WM_TIMER, TMessage, WMTimer)
         VCL_MESSAGE_HANDLER(WM_GETDLGCODE, TMessage, WMGetDlgCode)
         VCL_MESSAGE_HANDLER(WM_CHAR, TWMKey, WMChar)

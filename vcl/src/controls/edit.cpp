@@ -158,7 +158,10 @@ void TEdit::SelectAll() {
 }
 
 void TEdit::ClearSelection() {
-    if (SelLength() > 0) ReplaceSelection("");
+    if (SelLength() == 0) return;
+    BeginUserEdit(EditKind::Other);
+    ReplaceSelection("");
+    lastEditCaret_ = caret_;
 }
 
 void TEdit::ReplaceSelection(const std::string& Value) {
@@ -226,7 +229,6 @@ void TEdit::CopyToClipboard() {
 void TEdit::CutToClipboard() {
     if (readOnly_ || passwordChar_ || SelLength() == 0) return;
     CopyToClipboard();
-    BeginUserEdit(EditKind::Other);
     ClearSelection();
 }
 
@@ -349,14 +351,11 @@ void TEdit::ScrollToCaret() {
 }
 
 void TEdit::DeleteUserSelection(int Other) {
-    if (SelLength() == 0) {
-        if (Other == caret_) return;  // nothing there to delete
-        BeginUserEdit(EditKind::Deleting);
-        anchor_ = Other;
-    } else {
-        BeginUserEdit(EditKind::Other);
-    }
-    ClearSelection();
+    if (SelLength() > 0) return ClearSelection();
+    if (Other == caret_) return;  // nothing there to delete
+    BeginUserEdit(EditKind::Deleting);
+    anchor_ = Other;
+    ReplaceSelection("");
     lastEditCaret_ = caret_;
 }
 
