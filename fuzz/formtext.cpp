@@ -1,6 +1,7 @@
 // Fuzzes the text form reader. Any input either reads or raises EParserError. A tree read from text
 // must come back unchanged through the text writer, and through binary and back, and converting
-// its binary form to text must give the same text as writing the tree.
+// its binary form to text must give the same text as writing the tree read back from binary (the
+// binary encoding keeps no spelling: an integer read in hex is written in decimal from there).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -20,8 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!(vcl::ParseFormText(text) == tree)) std::abort();
 
     const std::string binary = vcl::WriteFormBinary(tree);
-    if (!(vcl::ParseFormBinary(binary) == tree)) std::abort();
-    if (vcl::ObjectBinaryToText(binary) != text) std::abort();
+    const vcl::FormObject fromBinary = vcl::ParseFormBinary(binary);
+    if (!(fromBinary == tree)) std::abort();
+    if (vcl::ObjectBinaryToText(binary) != vcl::WriteFormText(fromBinary)) std::abort();
     if (vcl::ObjectTextToBinary(text) != binary) std::abort();
     return 0;
 }

@@ -75,6 +75,17 @@ TEST_F(DesignerForms, SetAssignsThroughTheSettersAndKeepsHandlerNames) {
     EXPECT_EQ(gl->properties[gl->properties.size() - 2].name, "OnGLPaint");
 }
 
+// What set does not change stays as the file spelled it: a colour in hex, for one.
+TEST_F(DesignerForms, SetKeepsTheSpellingOfWhatItDoesNotChange) {
+    WriteFile(File("hex.dfm"), "object Form1: TForm\n  object Panel1: TPanel\n    Width = 50\n    Color = $00402010\n"
+                               "  end\nend\n");
+    RunResult r = Designer({"set", "hex.dfm", "Panel1.Width=60", "-o", "out.dfm"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string out = ReadFile(File("out.dfm"));
+    EXPECT_TRUE(HasLine(out, "    Color = $00402010")) << out;
+    EXPECT_TRUE(HasLine(out, "    Width = 60")) << out;
+}
+
 TEST_F(DesignerForms, SetRewritesABinaryFormInPlaceAsBinary) {
     WriteFile(File("form.bin"), vcl::ObjectTextToBinary(kPanelForm));
     RunResult r = Designer({"set", "form.bin", "OpenGL1.ColorUsedForBackground=True", "OpenGL1.OnGLPaint=Draw"});

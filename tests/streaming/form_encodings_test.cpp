@@ -215,6 +215,19 @@ TEST(FormTextEncoding, LongStringsWrapIn64CharacterFragments) {
     EXPECT_EQ(static_cast<unsigned char>(WriteFormBinary(tree)[4 + 3 + 2 + 2]), 0x0C);
 }
 
+// An integer read in hex is written back as it was spelled (at least as many digits, upper case);
+// one made by a program, or read from binary, in decimal. The spelling is no part of the value.
+TEST(FormTextEncoding, HexIntegersAreWrittenBackInHex) {
+    const std::string text =
+        "object A: TA\n  Color = $00402010\n  Tag = 7\n  Mask = $ffffffffffffffff\n  Short = $0a\nend\n";
+    const FormObject tree = ParseFormText(text);
+    EXPECT_EQ(WriteFormText(tree), "object A: TA\n  Color = $00402010\n  Tag = 7\n  Mask = $FFFFFFFFFFFFFFFF\n"
+                                   "  Short = $0A\nend\n");
+    EXPECT_EQ(tree.properties.at(0).value, FormValue(FormInteger{0x402010}));
+    EXPECT_EQ(WriteFormText(OneProperty(FormInteger{0x402010})), TextOf("4202512"));
+    EXPECT_EQ(ObjectBinaryToText(ObjectTextToBinary(text)).find('$'), std::string::npos);
+}
+
 TEST(FormTextEncoding, CrlfAndCaseInsensitiveKeywords) {
     const std::string lf = "object A: TA\n  B = True\n  C = nil\n  D = <\n    item\n    end>\nend\n";
     std::string crlf;

@@ -43,7 +43,11 @@ struct FormNull {
 };
 struct FormInteger {
     std::int64_t value = 0;
-    bool operator==(const FormInteger&) const = default;
+    // How a text form file spelled it: 0 in decimal, else '$' and this many hex digits, which the
+    // text writer keeps (a colour read as $00402010 is written back so). Not part of the value:
+    // integers compare by value alone.
+    std::uint8_t hexDigits = 0;
+    bool operator==(const FormInteger& o) const { return value == o.value; }
 };
 // Floating values compare by their bits, so a NaN equals itself and -0 differs from +0: the tree
 // says what the file holds, not what the number means.

@@ -124,6 +124,7 @@ void TextLexer::LexNumber() {
         if (IsNameChar(Peek())) invalid();
         token_.kind = TextToken::Integer;
         token_.integer = static_cast<std::int64_t>(value);  // $FFFFFFFFFFFFFFFF is -1
+        token_.hexDigits = static_cast<int>(pos_ - start - 1);
         return;
     }
     const bool negative = Peek() == '-';

@@ -18,6 +18,7 @@ struct TextToken {
     char symbol = 0;          // Symbol
     std::string text;         // Name: the name; Float: the number without suffix; String: UTF-8
     std::int64_t integer = 0; // Integer
+    int hexDigits = 0;        // Integer: the digits after '$', or 0 for a decimal one
     char floatSuffix = 0;     // Float: 0 (extended), 's', 'c' or 'd'
     bool wide = false;        // String: a character above 255
     std::size_t characters = 0;  // String: number of characters

@@ -1,4 +1,5 @@
 // The text form encoding read into a tree.
+#include <algorithm>
 #include <limits>
 
 #include "streaming/form_names.hpp"
@@ -99,7 +100,7 @@ private:
         FormValue v;
         switch (t.kind) {
             case TextToken::Integer:
-                v = FormInteger{t.integer};
+                v = FormInteger{t.integer, static_cast<std::uint8_t>(std::min(t.hexDigits, 255))};
                 break;
             case TextToken::Float:
                 v = ReadFloat(t);

@@ -1,6 +1,10 @@
 // A tree written in the text form encoding, laid out as the framework's own files are: two
-// spaces per level, long strings wrapped in 64-character fragments, 32 bytes of binary per line.
+// spaces per level, long strings wrapped in 64-character fragments, 32 bytes of binary per line;
+// an integer that was read in hex is written in hex again.
+#include <cinttypes>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 #include "streaming/form_names.hpp"
 #include "streaming/form_numbers.hpp"
@@ -60,6 +64,20 @@ private:
         WriteValue(p.value, level, p.name);
     }
 
+    // In decimal, or as it was read: '$' and at least that many upper-case hex digits.
+    void WriteInteger(const FormInteger& v) {
+        if (v.hexDigits == 0) {
+            out_ += std::to_string(v.value);
+            return;
+        }
+        char digits[17];
+        std::snprintf(digits, sizeof digits, "%" PRIX64, static_cast<std::uint64_t>(v.value));
+        const std::size_t length = std::strlen(digits);
+        out_ += '$';
+        if (length < v.hexDigits) out_.append(v.hexDigits - length, '0');
+        out_ += digits;
+    }
+
     void WriteValue(const FormValue& value, int level, std::string_view property) {
         const auto where = [&] { return "property '" + std::string(property) + "'"; };
         const auto finite = [&](auto v) {
@@ -71,7 +89,7 @@ private:
                 if constexpr (std::is_same_v<T, FormNull>) {
                     Refuse(where(), "a null value has no text form");
                 } else if constexpr (std::is_same_v<T, FormInteger>) {
-                    out_ += std::to_string(v.value);
+                    WriteInteger(v);
                 } else if constexpr (std::is_same_v<T, FormExtended>) {
                     finite(v.value);
                     out_ += streaming::FormatExtended(v.value);
