@@ -62,7 +62,9 @@ public:
         if (!real || real[0] != ':') return;
         server_ = SocketOf(std::atoi(real + 1));
         mkdir("/tmp/.X11-unix", 01777);
-        for (int n = 3000 + getpid() % 3000; n < 9000 && number_ < 0; n += 7) {
+        // Numbers from 6000 up, by the process: the suite runs on two GL paths at once, and the
+        // "no server" case below asks for :4999.
+        for (int n = 6000 + getpid() % 2000; n < 9000 && number_ < 0; n += 7) {
             if (access(SocketOf(n).c_str(), F_OK) == 0 || access(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), F_OK) == 0)
                 continue;
             sockaddr_un a{};
@@ -154,10 +156,8 @@ TEST(X11DisplayOpening, TriesAgainAfterTheServerResetTheSetUp) {
 }
 
 TEST(X11DisplayOpening, NoServerThereIsFinalAtOnce) {
-    ResettingDisplay probe(0);
-    ASSERT_TRUE(probe.Ok());
-    const std::string unused = ":" + std::to_string(std::atoi(probe.Name().c_str() + 1) + 1);
-    const auto opening = OpenXDisplay(unused.c_str());
+    ASSERT_NE(access(SocketOf(4999).c_str(), F_OK), 0) << "a server is listening at :4999";
+    const auto opening = OpenXDisplay(":4999");
     EXPECT_EQ(opening.display, nullptr);
     EXPECT_EQ(opening.attempts, 1);
     EXPECT_NE(opening.error, ECONNRESET);
