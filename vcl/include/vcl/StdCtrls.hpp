@@ -163,10 +163,10 @@ private:
 // does; a double click selects a word and the blanks after it, and a drag after it extends by
 // words; Ctrl+C, Ctrl+X and Ctrl+V copy, cut and paste through the clipboard (on X the CLIPBOARD
 // selection), Ctrl+A selects all, Ctrl+Z undoes; selected text is offered as X's primary
-// selection, which the middle button pastes. MaxLength
-// (0: none) limits typing and pasting, not the program's Text; ReadOnly refuses every change but
-// the program's; PasswordChar (not #0) shows each character as that one and refuses copying.
-// OnChange follows every change of Text. The caret blinks at GetCaretBlinkTime().
+// selection, which the middle button pastes. MaxLength (0: none) limits typing and pasting, not
+// the program's Text; ReadOnly refuses every change but the program's; PasswordChar (not #0) shows
+// each character as that one and refuses copying. OnChange follows every change of Text. The
+// caret blinks at GetCaretBlinkTime().
 class TEdit : public TCustomControl {
     VCL_DECLARE_CLASS(TEdit, TCustomControl)
 
@@ -199,8 +199,8 @@ public:
     void CutToClipboard();
     void PasteFromClipboard();
     // One level of undo, as the Win32 edit control has it: the user's last change (a run of typed
-    // characters, of deletions, or one cut or paste) is taken back, and a second Undo puts it back
-    // again. The program's changes (Text, SelText) leave nothing to undo.
+    // characters or of deletions, one cut, paste or ClearSelection) is taken back, and a second
+    // Undo puts it back again. The program's Text and SelText leave nothing to undo.
     void Undo();
     bool CanUndo() const { return canUndo_; }
     void ClearUndo() { canUndo_ = false; }

@@ -1,8 +1,7 @@
 // Words in an edit, as the Win32 edit control has them: what a double click selects (the word at
 // the point and the blanks after it) and where Ctrl+Left and Ctrl+Right go (word starts). A word
-// is a run of characters other than blanks (spaces and tabs).
-// Offsets count bytes of UTF-8 text; blanks are single bytes, so a word's ends always fall between
-// characters.
+// is a run of characters other than blanks (spaces and tabs). Offsets count bytes of UTF-8 text;
+// blanks are single bytes, so a word's ends always fall between characters.
 #pragma once
 
 #include <algorithm>
