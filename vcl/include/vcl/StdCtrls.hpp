@@ -203,7 +203,10 @@ public:
     // Undo puts it back again. The program's Text and SelText leave nothing to undo.
     void Undo();
     bool CanUndo() const { return canUndo_; }
-    void ClearUndo() { canUndo_ = false; }
+    void ClearUndo() {
+        canUndo_ = false;
+        lastEdit_ = EditKind::Nothing;
+    }
 
     const TNotifyEvent& OnChange() const { return onChange_; }
     void SetOnChange(TNotifyEvent Value) { onChange_ = std::move(Value); }

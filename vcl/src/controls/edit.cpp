@@ -98,8 +98,7 @@ TEdit::TEdit(TComponent* AOwner) : TCustomControl(AOwner) {
 
 void TEdit::SetText(const AnsiString& Value) {
     if (Value == text_) return;
-    canUndo_ = false;
-    lastEdit_ = EditKind::Nothing;
+    ClearUndo();
     text_ = Value;
     caret_ = anchor_ = 0;
     scroll_ = 0;
@@ -145,8 +144,7 @@ void TEdit::SetSelLength(int Value) {
 }
 
 void TEdit::SetSelText(const AnsiString& Value) {
-    canUndo_ = false;
-    lastEdit_ = EditKind::Nothing;
+    ClearUndo();
     ReplaceSelection(Value);
 }
 

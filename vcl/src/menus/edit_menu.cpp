@@ -1,6 +1,7 @@
 // The menu a TEdit opens on a right click (Shift+F10, the Menu key) when the program gave it no
 // PopupMenu, as the Win32 edit control has its own: Undo, Cut, Copy, Paste, Delete and Select All,
 // each enabled only when it would do something. A command runs after the menu has closed.
+#include "menus/context_menu.hpp"
 #include "vcl/Menus.hpp"
 #include "vcl/StdCtrls.hpp"
 
@@ -11,9 +12,7 @@ void TEdit::WMContextMenu(TMessage& Message) {
         TControl::WMContextMenu(Message);
         return;
     }
-    POINT at{static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(Message.LParam))),
-             static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(Message.LParam)))};
-    if (at.x == -1 && at.y == -1) GetCursorPos(&at);
+    const POINT at = menus::ContextMenuPoint(Message);
     if (CanFocus() && !Focused()) SetFocus();
 
     const bool selected = SelLength() > 0, changeable = !readOnly_;
